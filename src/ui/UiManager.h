@@ -1,0 +1,207 @@
+#pragma once
+// UiManager: the one component that owns the game's UI canvas.
+//
+// It switches the full-screen panels ("Panel" group: "Menu", "Game", "Public", "Settlement", "Revive"),
+// runs the popup queue with its dimmer ("Popup" group, dimmer "Black_Image"), drives the back dimmer and
+// the front fade, shows the two option switches and plays button sounds; the HUD (money box, level,
+// experience bar, stage points, fly images), the figure cards, the mode instruments and the settlement and
+// revive screens are operations of this class too. Everything is found by name through
+// `sundries.objectTeam` and the descendant look-up; the names are the contract with the authored canvas
+// (assets/prefabs/canvas.json).
+//
+// Files: UiManager.cpp (creation, panels, popups, covers, options), UiManager_Hud.cpp (money, level,
+// experience, stage points, fly images), UiManager_FigureMenu.cpp (figure cards), UiManager_ModeHud.cpp
+// (force bar and gauge, wheel, rhythm case, toss markers, speed line, rainbow, guide hands),
+// UiManager_Settlement.cpp (settlement and revive).
+//
+// Handler cache: most HUD operations look their elements up once, keep them in a handler stored in
+// `events` under the operation's name, and hand every call's arguments to that handler as boxed values
+// (RunHandler). An element the canvas lacks is logged once, naming the element and the operation, and
+// the operation then does nothing.
+//
+// Positions handed to and from the HUD are canvas units: screen pixels × canvasRate().
+// Durations are seconds of scaled time unless noted; a duration of 0 means at once.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/Sundries.h"
+#include "util/Events.h"
+#include "data/CurveGroup.h"
+
+class GameObject;
+class Transform;
+class RectTransform;
+class Image;
+class Text;
+class Graphic;
+class Sprite;
+class Button;
+class CanvasScaler;
+struct StagePack;
+struct WheelStage;
+
+class UiManager : public Component {
+  HOIST_COMPONENT(UiManager)
+public:
+  static UiManager* instance;
+
+  // ---- authored and run-time state, in declaration order ----
+  CurveGroup curveGroup;                 // easing curves by name; holds "FastToSlow"
+  Sundries sundries;                     // objectTeam (panels, popups, scene UI), spriteTeam, voiceTeam, colorGroup
+  std::vector<std::string> popupNameList;  // the popup queue; entry 0 is the popup on screen
+  std::vector<RectTransform*> stagePoints;  // experience stage points, left to right
+  std::map<std::string, ObjectsEvent> events;  // the handler cache, keyed by operation
+  int32_t expStageIndex = 0;             // number of lit experience stage points
+  std::vector<RectTransform*> topUis;    // anchored to the top edge; moved down 80 on tall screens
+  std::vector<RectTransform*> downUis;   // anchored to the bottom edge; moved up 80 on tall screens
+  Image* backBlack_Image = nullptr;      // the back dimmer, behind panels such as the settlement
+  Image* frontBlack_Image = nullptr;     // the front fade, over everything
+  RectTransform* canvasTransform = nullptr;  // the canvas's own rectangle, cached on first use
+  int32_t currentFigureData_CaseIndex = -1;  // figure card on screen; -1 before the first switch
+  float normalScaleFector = 1;           // carried; the canvas scale is screen width / 1080 on every screen
+  float padScaleFector = 1.08f;          // carried
+  CanvasScaler* _canvasScaler = nullptr;  // cached on first use
+
+  template <class V> void Reflect(V& v) {
+    v("curveGroup", curveGroup);
+    v("sundries", sundries);
+    v("topUis", topUis);
+    v("downUis", downUis);
+    v("backBlack_Image", backBlack_Image);
+    v("frontBlack_Image", frontBlack_Image);
+    v("normalScaleFector", normalScaleFector);
+    v("padScaleFector", padScaleFector);
+  }
+
+  // ---- read-only properties ----
+  float screenRate() const;          // screen width / height, pixels
+  CanvasScaler* canvasScaler();      // the scaler on the same object, looked up once
+  Vector2 canvasSize();              // the canvas rectangle's size, canvas units
+  Vector2 canvasRate();              // (canvas width / screen width, canvas height / screen height)
+
+  // ---- lifecycle ----
+  void Awake() override;   // instance, tall-screen offsets, canvas scale = screen width / 1080
+  void Start() override;   // empty force bar, option switches from the player record
+  void OnDestroy() override;
+
+  // ---- panels, popups, covers, options ----
+  void ShowPanel(const std::vector<std::string>& names);    // shows exactly the named panels (logs the first name)
+  void AppendPanel(const std::vector<std::string>& names);  // shows the named panels, leaves the others
+  void OpenPopup(const std::string& name);   // queues at the back; shows it when the queue was empty
+  void InserPopup(const std::string& name);  // puts it in front and shows it at once
+  void ShowPopup();                          // the front popup with the jump (0 → 1.2 → 1, 0.16 s each, unscaled)
+  void ClosePopup();                         // closes the front popup; the next one, or the dimmer fades out
+  void HideAllPopupWindows();                // deactivates every "Popup" entry; the queue is kept
+  void SetBackBlack(float time, float rate);   // back dimmer to black at opacity `rate`
+  void SetFrontBlack(float time, float rate);  // front fade to black at opacity `rate`
+  void SetOptionVoice(bool isSwitch);        // "Voice_Button" shows "Voice_On" / "Voice_Off"
+  void SetOptionShake(bool isSwitch);        // "Shake_Button" shows "Shake_On" / "Shake_Off"
+  void PlayButtonVoice(const std::string& name);  // voice group "Button" entry `name`, when sound is on
+
+  // ---- money, level and experience HUD ----
+  void ShowHideMoneyCase(bool isSwitch, float time);
+  void SetMoneyCase(int32_t money, float time);     // counts the number; box width = text width + 68
+  void SetLevelText(int32_t level);                 // localized "level&n", else "LEVEL <n>"
+  void SetExpProgress(float progress, float time);  // main bar layer to progress × case width
+  void SetViceExpProgress(float progress, float time);  // second bar layer
+  Vector3 GetExpProgress_Progress_Pos(float progress);      // a point on the main layer; < 0: its current end
+  Vector3 GetViceExpProgress_Progress_Pos(float progress);  // the same on the second layer
+  void SetExpText(int32_t currentValue, int32_t maxValue, float time, const std::string& content);
+  void ShowHideExpStages(bool isSwitch, float time);
+  void SetExpStages(int count, int value);  // builds `count` points (pooled) and lights the first `value`
+  void NextExpStages();                     // lights the next point with a burst
+  // Flies `count` images from one canvas point to another along random Bézier arcs. The first image
+  // lands after exactly 0.64 s and then `firstEvent` runs; `currentEvent(i)` runs as image i lands.
+  void CommonFlyParticle(Sprite* sprite, Color color, int count, Vector3 screenInitPos, Vector3 screenTargetPos,
+                         std::function<void()> firstEvent = nullptr, std::function<void(int)> currentEvent = nullptr);
+
+  // ---- figure menu ----
+  void CreateFigureData_Case(int32_t Count);
+  void SwitchFigureData_Case(int32_t index);
+  void RefreshFigureData_Item_Button(int32_t index, int32_t state);
+  void RefreshFigureData_Body_Button(int32_t index, int32_t state);
+  void ArrowShopArrowPerformance(Vector2 vecterBlend);
+
+  // ---- mode HUDs ----
+  void ShowHideForceProgress_0(bool isSwitch, float time);
+  void ShowHideForceProgress_1(bool isSwitch, float time);
+  void ShowHideTossUp_Case(bool isSwitch, float time);
+  void ShowHideWheelSurfCase(bool isSwitch, float time);
+  void ShowHideRythm_Case_0(bool isSwitch, float time);
+  void SetForceProgress_0(float progress);
+  void SetForceArrow_0(float progress);
+  Text* SetForceText_0(const std::string& content);
+  void SeMaxtForceText_0(const std::string& content);
+  Image* CreateStage_0();
+  void SetStage_0(const StagePack& stagePack, float time);
+  void CreateStages_0(float time, const std::vector<StagePack>& stagePacks);
+  void SetForceArrow_1(float progress);
+  Text* SetForceText_1(const std::string& content);
+  void SeMaxtForceText_1(const std::string& content);
+  Image* CreateStage_1();
+  void SetStage_1(const StagePack& stagePack, float time);
+  void CreateStages_1(float time, const std::vector<StagePack>& stagePacks);
+  void SetWheelSurfStage(float time, const std::vector<WheelStage>& wheelStageDatas);
+  void SetWheelSurfProgress(float progress);
+  void ShowHideTossUpEnergy_Case(bool isSwitch);
+  void SetTossUpEnergy_Text(const std::string& content);
+  void SetTossUpLastRecord(float PosY, const std::string& content);
+  void SetTossUpBestRecord(float PosY, const std::string& content);
+  void SetTossUpCurrentRecord(float PosY, const std::string& content);
+  Vector3 GetTossUpLastRecordPos();
+  Vector3 GetTossUpBestRecordPos();
+  void SetSpeedLine(bool isSwitch, float time);
+  void RunRainbow(float progress);
+  void ShowHideGameGuideHoldHand(bool isSwitch);
+  void ShowHideGameGuideUpHand(bool isSwitch);
+  void ShowHideGameGuideClickHand(bool isSwitch);
+
+  // ---- settlement and revive ----
+  void SetSettlementTitle(const std::string& content);
+  void ShowHideSettlementGainCase(bool isSwitch);
+  RectTransform* SetSettlementGainCase(int32_t value);
+  void SetSettlementButtonsGroup(bool isSwitch);
+  Button* SetMultipleMoneyCase(int32_t value);
+  Vector3 GetSettlementCoin_ImagePos();
+  void ReviveCoolDown(float coolDown, float continueTime, std::function<void()> finishEvent);
+
+  // ---- shared helpers for the screen operations ----
+  // The scene object of entry `entry` in object group `group`, or null (logged once for `operation`).
+  GameObject* GetEntry(const std::string& group, const std::string& entry, const char* operation);
+  // Descendant `name` of that entry (depth-first, inactive included), or null (logged once).
+  GameObject* GetElement(const std::string& group, const std::string& entry, const std::string& name,
+                         const char* operation);
+  // Descendant `name` below `root`, or null (logged once, naming `operation`).
+  GameObject* GetElement(GameObject* root, const std::string& name, const char* operation);
+  template <class T> T* GetElement(const std::string& group, const std::string& entry, const std::string& name,
+                                   const char* operation) {
+    GameObject* o = GetElement(group, entry, name, operation);
+    return o ? GetElementComponent<T>(o, name, operation) : nullptr;
+  }
+  template <class T> T* GetElementComponent(GameObject* o, const std::string& name, const char* operation) {
+    T* c = o ? o->template GetComponent<T>() : nullptr;
+    if (!c && o) ReportMissing(name + " (component)", operation);
+    return c;
+  }
+  // Handler cache: runs the handler stored under `key`, building it first with `build` when there is
+  // none. `build` returns an empty handler when its elements are missing; then nothing is cached, the
+  // call does nothing and returns an empty value.
+  std::any RunHandler(const std::string& key, const std::function<ObjectsEvent()>& build,
+                      std::vector<std::any> args);
+  // One log line per (element, operation) pair for the whole run.
+  void ReportMissing(const std::string& element, const char* operation);
+  // Opacity of every graphic below `root` (itself and inactive ones included), colours kept.
+  static void SetSubtreeAlpha(GameObject* root, float alpha);
+
+private:
+  void DimmerIn();
+  void DimmerOut();
+  std::set<std::string> reportedMissing_;
+};
