@@ -1,0 +1,40 @@
+#pragma once
+// The null sound device: no output, playback positions advanced by the frame clock.
+#include <unordered_map>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace hoist::backend {
+
+class NullAudioDevice final : public AudioDevice {
+public:
+  std::string_view name() const override { return "null"; }
+  Voice Play(const AudioClip& clip, float startSeconds, float gain, float pitch, bool loop) override;
+  void Stop(Voice voice) override { voices_.erase(voice); }
+  void SetPaused(Voice voice, bool paused) override;
+  void SetGain(Voice voice, float gain) override;
+  void SetPitch(Voice voice, float pitch) override;
+  void SetLoop(Voice voice, bool loop) override;
+  void SetTime(Voice voice, float seconds) override;
+  bool IsPlaying(Voice voice) const override;
+  float Time(Voice voice) const override;
+  void SetMasterVolume(float volume) override { master_ = volume; }
+  float masterVolume() const override { return master_; }
+  void Advance(float unscaledSeconds) override;
+
+private:
+  struct State {
+    float length = 0;
+    float time = 0;
+    float gain = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool paused = false;
+    bool ended = false;
+  };
+  std::unordered_map<Voice, State> voices_;
+  Voice next_ = 1;
+  float master_ = 1;
+};
+
+}  // namespace hoist::backend

@@ -1,0 +1,130 @@
+#include "engine/backend/sdl/FontLibrary.h"
+
+#include <filesystem>
+
+#include "engine/render/MediaLog.h"
+
+namespace hoist::backend {
+
+namespace {
+constexpr int kNoFace = -1;
+
+uint64_t AdvanceKey(const Font* font, int size, char32_t cp) {
+  // Fonts are few and live for the process, so their address folded with size and code point is a fine key.
+  uint64_t f = reinterpret_cast<uintptr_t>(font) & 0xFFFFF;
+  return (f << 44) ^ (static_cast<uint64_t>(size & 0x7FF) << 32) ^ cp;
+}
+}  // namespace
+
+FontLibrary::FontLibrary() {
+  if (TTF_WasInit() || TTF_Init() == 0) {
+    ttfReady_ = true;
+  } else {
+    media::LogError(std::string("SDL2_ttf did not start: ") + TTF_GetError());
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, sizes] : open_) {
+    for (auto& [size, f] : sizes) TTF_CloseFont(f);
+  }
+}
+
+FontLibrary& FontLibrary::Instance() {
+  static FontLibrary lib;
+  return lib;
+}
+
+TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
+  if (!ttfReady_) return nullptr;
+  if (pixelSize < 1) pixelSize = 1;
+  if (pixelSize > 1024) pixelSize = 1024;
+  auto key = std::make_pair(face.file, face.index);
+  if (failed_.count(key)) return nullptr;
+  auto& sizes = open_[key];
+  if (auto it = sizes.find(pixelSize); it != sizes.end()) return it->second;
+  std::error_code ec;
+  if (!std::filesystem::exists(face.file, ec)) {
+    failed_[key] = true;
+    std::string msg = "font " + face.file + " not found";
+    if (!face.package.empty()) msg += ": install the Debian package " + face.package;
+    media::LogErrorOnce("font:" + face.file, msg);
+    return nullptr;
+  }
+  TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+  if (f == nullptr) {
+    failed_[key] = true;
+    media::LogErrorOnce("font:" + face.file, "font " + face.file + " does not load: " + TTF_GetError());
+    return nullptr;
+  }
+  sizes[pixelSize] = f;
+  return f;
+}
+
+bool FontLibrary::HasAnyFace(const Font* font) {
+  if (font == nullptr) font = Font::Default();
+  for (const FontFace& face : font->faces) {
+    if (OpenFace(face, 16) != nullptr) return true;
+  }
+  return false;
+}
+
+int FontLibrary::ChooseFace(const Font* font, char32_t cp) {
+  auto& choices = choice_[font];
+  if (auto it = choices.find(cp); it != choices.end()) return it->second;
+  int chosen = kNoFace, firstOpen = kNoFace;
+  for (size_t i = 0; i < font->faces.size(); ++i) {
+    TTF_Font* f = OpenFace(font->faces[i], 16);
+    if (f == nullptr) continue;
+    if (firstOpen == kNoFace) firstOpen = static_cast<int>(i);
+    if (TTF_GlyphIsProvided32(f, cp)) {
+      chosen = static_cast<int>(i);
+      break;
+    }
+  }
+  if (chosen == kNoFace) chosen = firstOpen;  // draws the primary face's "missing glyph" box
+  choices[cp] = chosen;
+  return chosen;
+}
+
+TTF_Font* FontLibrary::FaceFor(const Font* font, int pixelSize, char32_t cp, int* faceIndex) {
+  if (font == nullptr) font = Font::Default();
+  int i = ChooseFace(font, cp);
+  if (faceIndex) *faceIndex = i;
+  if (i == kNoFace) return nullptr;
+  return OpenFace(font->faces[static_cast<size_t>(i)], pixelSize);
+}
+
+float FontLibrary::Advance(const Font* font, int pixelSize, char32_t cp) {
+  if (font == nullptr) font = Font::Default();
+  if (pixelSize < 1) pixelSize = 1;
+  uint64_t key = AdvanceKey(font, pixelSize, cp);
+  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  float adv = 0.5f * static_cast<float>(pixelSize);  // the placeholder box when no face loads
+  if (TTF_Font* f = FaceFor(font, pixelSize, cp)) {
+    int a = 0;
+    if (TTF_GlyphMetrics32(f, cp, nullptr, nullptr, nullptr, nullptr, &a) == 0) adv = static_cast<float>(a);
+  }
+  advances_[key] = adv;
+  return adv;
+}
+
+float FontLibrary::LineHeight(const Font* font, int pixelSize) {
+  if (font == nullptr) font = Font::Default();
+  for (const FontFace& face : font->faces) {
+    if (TTF_Font* f = OpenFace(face, pixelSize)) return static_cast<float>(TTF_FontLineSkip(f));
+  }
+  return 1.2f * static_cast<float>(pixelSize);
+}
+
+float FontLibrary::Ascent(const Font* font, int pixelSize) {
+  if (font == nullptr) font = Font::Default();
+  for (const FontFace& face : font->faces) {
+    if (TTF_Font* f = OpenFace(face, pixelSize)) return static_cast<float>(TTF_FontAscent(f));
+  }
+  return 0.9f * static_cast<float>(pixelSize);
+}
+
+}  // namespace hoist::backend
+
+FontMetrics& FontMetrics::Default() { return hoist::backend::FontLibrary::Instance(); }

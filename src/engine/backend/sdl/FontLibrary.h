@@ -1,0 +1,44 @@
+#pragma once
+// SDL2_ttf behind the engine's font metrics: opens each face once per pixel size, picks the face of the
+// chain that provides a glyph, and caches advances so measuring a steady text allocates nothing.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/FontMetrics.h"
+
+namespace hoist::backend {
+
+class FontLibrary final : public FontMetrics {
+public:
+  FontLibrary();
+  ~FontLibrary() override;
+
+  float Advance(const Font* font, int pixelSize, char32_t codePoint) override;
+  float LineHeight(const Font* font, int pixelSize) override;
+  float Ascent(const Font* font, int pixelSize) override;
+
+  // The opened face of `font`'s chain that draws `codePoint` at `pixelSize` (nullptr when no face of the
+  // chain could be opened at all). `faceIndex` receives its place in the chain.
+  TTF_Font* FaceFor(const Font* font, int pixelSize, char32_t codePoint, int* faceIndex = nullptr);
+  TTF_Font* OpenFace(const FontFace& face, int pixelSize);
+  // Whether any face of the chain could be opened (false: texts draw placeholder boxes).
+  bool HasAnyFace(const Font* font);
+
+  static FontLibrary& Instance();
+
+private:
+  int ChooseFace(const Font* font, char32_t codePoint);
+  std::map<std::pair<std::string, int>, std::unordered_map<int, TTF_Font*>> open_;  // (file, index) -> size -> font
+  std::map<std::pair<std::string, int>, bool> failed_;
+  std::unordered_map<const Font*, std::unordered_map<char32_t, int>> choice_;
+  std::unordered_map<uint64_t, float> advances_;
+  bool ttfReady_ = false;
+};
+
+}  // namespace hoist::backend

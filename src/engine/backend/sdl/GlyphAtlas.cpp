@@ -1,0 +1,75 @@
+#include "engine/backend/sdl/GlyphAtlas.h"
+
+#include <algorithm>
+
+namespace hoist::backend {
+
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {}
+
+GlyphAtlas::~GlyphAtlas() {
+  for (PageState& p : pages_) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  }
+}
+
+bool GlyphAtlas::Place(int w, int h, int& page, SDL_Rect& at) {
+  if (w > pageSize_ || h > pageSize_) return false;
+  auto fits = [&](PageState& p) {
+    if (p.shelfX + w > pageSize_) {  // next shelf
+      p.shelfY += p.shelfH + 1;
+      p.shelfX = 0;
+      p.shelfH = 0;
+    }
+    if (p.shelfY + h > pageSize_) return false;
+    at = {p.shelfX, p.shelfY, w, h};
+    p.shelfX += w + 1;
+    p.shelfH = std::max(p.shelfH, h);
+    return true;
+  };
+  if (!pages_.empty() && fits(pages_.back())) {
+    page = static_cast<int>(pages_.size()) - 1;
+    return true;
+  }
+  PageState p;
+  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
+  if (!p.texture) return false;
+  ++created_;
+  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+  {
+    // Start from transparent pixels: a static texture's first contents are undefined.
+    std::vector<uint32_t> clear(static_cast<size_t>(pageSize_) * static_cast<size_t>(pageSize_), 0);
+    SDL_UpdateTexture(p.texture, nullptr, clear.data(), pageSize_ * 4);
+  }
+  pages_.push_back(p);
+  if (!fits(pages_.back())) return false;
+  page = static_cast<int>(pages_.size()) - 1;
+  return true;
+}
+
+const AtlasGlyph& GlyphAtlas::Get(TTF_Font* face, int pixelSize, char32_t cp) {
+  auto& forFace = glyphs_[face];
+  uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | cp;
+  if (auto it = forFace.find(key); it != forFace.end()) return it->second;
+  AtlasGlyph g;
+  int adv = 0;
+  if (face && TTF_GlyphMetrics32(face, cp, nullptr, nullptr, nullptr, nullptr, &adv) == 0) g.advance = static_cast<float>(adv);
+  if (face && cp != ' ' && cp != '\t' && cp != 0x3000) {
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(face, cp, white);
+    if (s) {
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+      SDL_FreeSurface(s);
+      int page = -1;
+      SDL_Rect at{};
+      if (rgba && rgba->w > 0 && rgba->h > 0 && Place(rgba->w, rgba->h, page, at)) {
+        SDL_UpdateTexture(pages_[static_cast<size_t>(page)].texture, &at, rgba->pixels, rgba->pitch);
+        g.page = page;
+        g.src = at;
+      }
+      if (rgba) SDL_FreeSurface(rgba);
+    }
+  }
+  return forFace[key] = g;
+}
+
+}  // namespace hoist::backend
