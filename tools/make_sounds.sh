@@ -4,6 +4,7 @@
 #   tools/make_sounds.sh --check  regenerate into a temporary folder and compare with the committed files
 # Needs python3 and sox (Debian). The output is the same on every run.
 set -euo pipefail
+export PYTHONDONTWRITEBYTECODE=1
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 NAME=HoistBounce

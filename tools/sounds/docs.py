@@ -15,7 +15,7 @@ import music  # noqa: E402
 HEADER = """# Sounds and music
 
 Every sound of Hoist is synthesised by our own scripts; nothing is recorded or downloaded.
-`tools/make_sounds.sh` regenerates all of it (about a minute) and then checks it; the output is
+`tools/make_sounds.sh` regenerates all of it (about half a minute) and then checks it; the output is
 the same on every run, so a change shows up in `git diff` only when a script changed.
 `tools/make_sounds.sh --check` regenerates into a temporary folder and fails when the committed
 files differ from what the scripts make, or when a check fails.
@@ -71,9 +71,14 @@ drums: a sine-sweep kick on beats 1 and 3, a noise snare on 2 and 4, closed hats
 `offset` is the time of the first downbeat (seconds from the start of the file) and every entry of
 `beats` is `offset` plus a whole number of beats ({period} s), in seconds from the start of the
 file: the two kicks of the second intro bar and every lead note that starts on a beat ({count} taps, {first} s
-to {last} s). A score with `timeInterval` {period} (or any fraction of it, such as {half}) marks cell
-round((t - offset) / timeInterval) for each tap t; where the game wants the tap relative to the note's
-travel is the score's business, not the music's.
+to {last} s). The times are musical: the moment the player should tap.
+
+Turning a tap into a score cell: the rhythm mode creates a note 1 s before its cell's time, the note
+reaches the judgement point 1/1.32 s (0.758 s) later and expires at the cell's time. So a note that
+should reach the point on the tap t needs its cell at t + 0.242 s, not at t (a cell at t would expire
+exactly when the player taps). With `timeInterval` {quarter} that is one cell after the beat:
+cell = (t - offset) / {quarter} + 1 (the note then reaches the point 8 ms after the beat), and the cell
+count is ceil({length} / {quarter}) = {cells}.
 
 ## Files
 
@@ -95,7 +100,8 @@ def main(argv):
     period = 60.0 / beats['bpm']
     out = [HEADER.format(name=name, title=name, bpm=beats['bpm'], bars=beats['bars'], length=beats['length'],
                          size=os.path.getsize(ogg), offset=beats['offset'], period=period, half=period / 2,
-                         count=len(beats['beats']), first=beats['beats'][0], last=beats['beats'][-1])]
+                         count=len(beats['beats']), quarter=period / 2,
+                         cells=int(-(-beats['length'] // (period / 2))), first=beats['beats'][0], last=beats['beats'][-1])]
     for group, clip, desc, _fn in CLIPS:
         path = os.path.join(sounds, group, clip + '.wav')
         out.append('| `assets/sounds/%s/%s.wav` | %s | %s | %.3f | %s |\n'

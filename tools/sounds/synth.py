@@ -119,6 +119,10 @@ def env_exp(dur, decay, attack=0.002):
         else:
             out[i] = g
             g *= k
+    # Close the last 5 ms so a note cut off mid-decay does not click.
+    nr = min(count, n(0.005))
+    for i in range(nr):
+        out[count - 1 - i] *= i / nr
     return out
 
 
