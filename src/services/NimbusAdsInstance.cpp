@@ -1,0 +1,98 @@
+#include "services/NimbusAdsInstance.h"
+
+#include <charconv>
+
+#include "engine/backend/sdk/NativeBridge.h"
+#include "services/utils.h"
+
+using namespace com::nimbus;
+
+NimbusAdsInstance* NimbusAdsInstance::instance = nullptr;
+bool NimbusAdsInstance::alreadyCreate = false;
+bool NimbusAdsInstance::isRun = true;
+
+HOIST_REGISTER_COMPONENT(NimbusAdsInstance)
+
+void NimbusAdsInstance::ResetStatics() {
+  instance = nullptr;
+  alreadyCreate = false;
+  isRun = true;
+}
+
+void NimbusAdsInstance::Awake() {
+  instance = this;
+  if (alreadyCreate) return;
+  ngsTim = utils::CurrentSeconds();
+  alreadyCreate = true;
+  // SDK callbacks arrive at a frame boundary through the bridge and go to whichever instance is current.
+  if (NativeBridge* bridge = NativeBridge::Current()) {
+    bridge->SetListener(NativeChannel::Ads, [](const std::string& msg) {
+      if (instance && instance->IsValid()) instance->invokeAdsCallback(msg);
+    });
+  }
+  SwitchBanner(true);
+}
+
+void NimbusAdsInstance::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool NimbusAdsInstance::isConnected() { return true; }
+
+bool NimbusAdsInstance::canShowAds() {
+  if (!instance) return false;
+  return invokeAds(NA_IS_AV_CACHE, "") == "true" || instance->isTestAds;
+}
+
+bool NimbusAdsInstance::ShowNGS(bool isForce) {
+  ngsCount -= 1;
+  if (!isRun) return false;
+  int64_t elapsed = utils::CurrentSeconds() - ngsTim;
+  if (elapsed < adData.minNgsTim) return false;
+  if (!isForce && ngsCount > 0 && (elapsed < adData.ngsTim || ngsCount == adData.ngsCount - 1)) return false;
+  if (invokeAds(NA_IS_NGS_CACHE, "") != "true") return false;
+  ResetNgsCount();
+  invokeAds(NA_SHOW_NGS, "");
+  invokeAds(NA_ADD_UM_EVENT, "ngs");
+  return true;
+}
+
+void NimbusAdsInstance::ResetNgsCount() {
+  ngsTim = utils::CurrentSeconds();
+  ngsCount = adData.ngsCount;
+}
+
+bool NimbusAdsInstance::ShowAV() {
+  if (!canShowAds()) return false;
+  ResetNgsCount();
+  invokeAds(NA_SHOW_AV, "");
+  invokeAds(NA_ADD_UM_EVENT, "av");
+  return true;
+}
+
+void NimbusAdsInstance::SwitchBanner(bool isShow) {
+  needBanner = isShow;
+  if (isRun && adData.banner) invokeAds(isShow ? NA_SHOW_BANNER : NA_HIDE_BANNER, "");
+  else if (!isShow) invokeAds(NA_HIDE_BANNER, "");
+}
+
+std::string NimbusAdsInstance::NativeRectMessage(float x, float y, float w, float h) {
+  auto number = [](float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  };
+  return "{\"x\":" + number(x) + ",\"y\":" + number(y) + ",\"w\":" + number(w) + ",\"h\":" + number(h) + "}";
+}
+
+void NimbusAdsInstance::SwitchNativeAds(bool isShow, float x, float y, float w, float h) {
+  if (!isShow) invokeAds(NA_HIDE_NATIVE, "");
+  else invokeAds(NA_SHOW_NATIVE, NativeRectMessage(x, y, w, h));
+}
+
+void NimbusAdsInstance::AdsCallback(int type, const std::string& msg) {
+  if (mCallBack) {
+    InvokeAdsCallback listener = mCallBack;  // the listener may replace itself
+    listener(type, msg);
+  }
+}

@@ -1,0 +1,36 @@
+#include "services/NimbusNativeInstance.h"
+
+#include "engine/backend/sdk/NativeBridge.h"
+#include "engine/core/Application.h"
+
+using namespace com::nimbus;
+
+NimbusNativeInstance* NimbusNativeInstance::instance = nullptr;
+bool NimbusNativeInstance::alreadyCreate = false;
+
+HOIST_REGISTER_COMPONENT(NimbusNativeInstance)
+
+void NimbusNativeInstance::ResetStatics() {
+  instance = nullptr;
+  alreadyCreate = false;
+}
+
+void NimbusNativeInstance::Awake() {
+  if (alreadyCreate) return;
+  if (NativeBridge* bridge = NativeBridge::Current()) {
+    bridge->SetListener(NativeChannel::Native, [](const std::string& msg) {
+      if (instance && instance->IsValid()) instance->invokeNativeCallback(msg);
+    });
+  }
+  if (!Application::isEditor()) invokeNative(NN_INIT, kInitMessage);
+  alreadyCreate = true;
+  instance = this;
+}
+
+void NimbusNativeInstance::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void NimbusNativeInstance::NativeCallback(int type, const std::string& msg) {
+  if (otherCallBack) otherCallBack(type, msg);
+}
