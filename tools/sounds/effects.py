@@ -313,7 +313,7 @@ def oof(rng, p, size, buzz):
                  [(0, 0), (0.03, 1), (0.2, 0.8), (0.3, 0), (0.42, 0)],
                  [(0, 0.2), (0.03, 0.05), (0.42, 0)], rng, size, (0.01, 5.0), buzz)
     f = fricative(0.42, [(0, 0), (0.24, 0), (0.29, 0.5), (0.36, 0.35), (0.42, 0)], rng, 4200.0 * size, 1.0)
-    return mix((v,), (f, 0.0, 0.7))
+    return mix((v,), (lowpass1(f, 6000.0 * size), 0.0, 0.12))
 
 
 for _name, _p, _size, _buzz, _desc in FIGURES:

@@ -44,6 +44,8 @@ def vocalise(dur, pitch, vowels, amp, breath, rng, size=1.0, vibrato=(0.0, 5.5),
     size:   formant scale: above 1 a smaller head, below 1 a bigger one
     buzz:   extra harshness of the source (0..1)
     """
+    # The resonances keep ringing after the voice stops: give them room so nothing is cut off.
+    dur += 0.08
     count = n(dur)
     depth, rate = vibrato
     ptrack = _track(pitch)
@@ -53,7 +55,7 @@ def vocalise(dur, pitch, vowels, amp, breath, rng, size=1.0, vibrato=(0.0, 5.5),
 
     src = osc(f0, dur, 'saw')
     # Glottal tilt: soften the buzz so it sounds like a throat, not a synth.
-    src = lowpass1(src, 1800.0 + 2500.0 * buzz)
+    src = lowpass1(src, 2600.0 + 2500.0 * buzz)
     src = [v * 0.6 for v in src]
     breath_noise = [rng.random() * 2.0 - 1.0 for _ in range(count)]
     # Breath is soft and dark; white noise would hiss.
@@ -70,6 +72,9 @@ def vocalise(dur, pitch, vowels, amp, breath, rng, size=1.0, vibrato=(0.0, 5.5),
         g = FORMANT_GAINS[k]
         for i in range(count):
             out[i] += band[i] * g
+    nr = n(0.005)
+    for i in range(nr):
+        out[count - 1 - i] *= i / nr
     return out
 
 
