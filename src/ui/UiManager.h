@@ -16,12 +16,12 @@
 //
 // Handler cache: most HUD operations look their elements up once, keep them in a handler stored in
 // `events` under the operation's name, and hand every call's arguments to that handler as boxed values
-// (RunHandler). An element the canvas lacks is logged once, naming the element and the operation, and
+// (RunHandler, boxing each argument as a pointer to it). An element the canvas lacks is logged once,
+// naming the element and the operation, and
 // the operation then does nothing.
 //
 // Positions handed to and from the HUD are canvas units: screen pixels × canvasRate().
 // Durations are seconds of scaled time unless noted; a duration of 0 means at once.
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -191,10 +191,11 @@ public:
     return c;
   }
   // Handler cache: runs the handler stored under `key`, building it first with `build` when there is
-  // none. `build` returns an empty handler when its elements are missing; then nothing is cached, the
-  // call does nothing and returns an empty value.
-  std::any RunHandler(const std::string& key, const std::function<ObjectsEvent()>& build,
-                      std::vector<std::any> args);
+  // none. The arguments are boxed as pointers to the caller's values, valid during the call; the result
+  // is whatever the handler returns (a pointer to an element, or null). `build` returns an empty handler
+  // when its elements are missing; then nothing is cached, the call does nothing and returns null.
+  AnyObject RunHandler(const std::string& key, const std::function<ObjectsEvent()>& build,
+                       const std::vector<AnyObject>& args);
   // One log line per (element, operation) pair for the whole run.
   void ReportMissing(const std::string& element, const char* operation);
   // Opacity of every graphic below `root` (itself and inactive ones included), colours kept.

@@ -1,0 +1,3 @@
+#include "ui/widgets/MiniDataPack.h"
+
+HOIST_REGISTER_COMPONENT(MiniDataPack)
