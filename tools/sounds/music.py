@@ -75,14 +75,14 @@ def lead_note(freq, dur):
     return mul(x, env_adsr(d, 0.006, 0.08, 0.6, 0.08))
 
 
-def stab(names, dur=0.14):
+def stab(names, dur=0.14, release=0.05):
     out = []
     for name in names:
         f = note_hz(name)
         x = osc(f, dur, 'saw')
         mix_into(out, x, 0.0, 0.33)
     out = lowpass1(out, 2200.0)
-    return mul(out, env_adsr(dur, 0.003, 0.04, 0.5, 0.05))
+    return mul(out, env_adsr(dur, 0.003, 0.04, 0.5, release))
 
 
 def bass_note(freq, dur):
@@ -115,7 +115,7 @@ def hat(rng, open_=False):
 
 
 def crash(rng):
-    d = 1.4
+    d = 2.2
     x = svf(noise(d, rng), 6000.0, 0.6, 'hp')
     return mul(x, env_exp(d, 0.35, 0.001))
 
@@ -172,7 +172,7 @@ def render():
             for beat in (0.5, 1.5, 2.5, 3.5):
                 mix_into(band, s, t_of(bar, beat), 0.32)
         if ending:
-            mix_into(band, stab(triad + ('C5',), 1.6), t_of(bar, 0), 0.35)
+            mix_into(band, stab(triad + ('C5',), 1.6, 0.9), t_of(bar, 0), 0.35)
 
         # Lead.
         for beat, length, name in LEAD.get(bar, []):
