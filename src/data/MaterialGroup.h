@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-class Material;
+#include "engine/render/Material.h"
 
 struct MaterialPack {
   std::string name;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-class GameObject;
+#include "engine/core/Reflect.h"
 
 struct ObjectPack {
   std::string name;

@@ -9,8 +9,8 @@
 #include "data/ValuePacks.h"
 #include "engine/core/Math.h"
 
-class GameObject;
-class Sprite;
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 
 struct GoodsData {
   std::string name;

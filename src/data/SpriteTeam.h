@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-class Sprite;
+#include "engine/render/Sprite.h"
 
 struct SpritePack {
   std::string Name;

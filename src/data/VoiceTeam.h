@@ -4,14 +4,20 @@
 #include <string_view>
 #include <vector>
 
-class AudioClip;
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Reflect.h"
+
+// Clips are authored as resource paths once the audio layer teaches the reflection about them (it gives
+// AudioClip the asset loader that pointer reflection uses).
+template <class C> concept HasAssetLoader = requires(std::string& problem) { C::LoadAsset(std::string(), problem); };
+inline constexpr bool kVoiceClipsReflected = HasAssetLoader<AudioClip>;
 
 struct VoicePack {
   std::string Name;
   AudioClip* voice = nullptr;
   template <class V> void Reflect(V& v) {
     v("Name", Name);
-    v("voice", voice);
+    if constexpr (kVoiceClipsReflected) v("voice", voice);
   }
 };
 

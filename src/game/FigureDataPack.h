@@ -1,0 +1,38 @@
+#pragma once
+// One figure on the stage, in roster order inside GameManager::figureDataPacks.
+#include <string>
+
+#include "data/PlayerStorageData.h"
+#include "engine/core/Math.h"
+#include "game/FigureSkin.h"
+
+// The figure controller is authored as a component reference, so its reflection needs the whole type.
+#if __has_include("units/Figure_Ctrl_0.h")
+#include "units/Figure_Ctrl_0.h"
+#define HOIST_FIGURE_CTRL_REFLECTED 1
+#else
+class Figure_Ctrl_0;
+#endif
+class Unit_Base;
+
+struct FigureDataPack {
+  std::string name;                     // key of the saved record, the item ladder and the skin bodies' pool class
+  Vector3 cameraPosDiffer;              // camera offset from the figure
+  float cameraPosDifferMultiple = 1;    // set to the worn skin's scale factor
+  Figure_Ctrl_0* figure_Ctrl = nullptr; // the figure's controller
+  FigureStorageData figureStorage;      // scene template: name, skinGroupName, hideLevel
+  FigureSkinPack* figureSkinPack = nullptr;  // the skin worn now (inside GameData_Ctrl's table); run time only
+  Unit_Base* currentItem = nullptr;     // the held item; run time only
+
+  Vector3 realCameraPosDiffer() const { return cameraPosDiffer * cameraPosDifferMultiple; }
+
+  template <class V> void Reflect(V& v) {
+    v("name", name);
+    v("cameraPosDiffer", cameraPosDiffer);
+    v("cameraPosDifferMultiple", cameraPosDifferMultiple);
+#ifdef HOIST_FIGURE_CTRL_REFLECTED
+    v("figure_Ctrl", figure_Ctrl);
+#endif
+    v("figureStorage", figureStorage);
+  }
+};

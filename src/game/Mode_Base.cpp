@@ -1,0 +1,3 @@
+#include "game/Mode_Base.h"
+
+Mode_Base* Mode_Base::instance = nullptr;
