@@ -3,9 +3,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
 #include "util/CsvData.h"
 
 namespace {
@@ -32,7 +33,7 @@ float Pow2(float x) { return static_cast<float>(std::pow(2.0, static_cast<double
 void LogTableError(std::string_view where, int lineNumber, int column, std::string_view cell) {
   std::string line = std::string(where) + ": line " + std::to_string(lineNumber) + ", column " +
                      std::to_string(column) + ": \"" + std::string(cell) + "\" is not a whole number; the rest of the table is not read";
-  std::fputs((line + "\n").c_str(), stderr);
+  Debug::LogError(line);
 }
 
 int Lookup(const std::vector<int>& list, int level) {
@@ -124,7 +125,9 @@ int LevelTable::GetExpByLevel(int level) const {
 }
 
 bool LevelTable::LoadResource() {
-  // Filled in once the resource loader is in.
-  (void)kTableResource;
-  return true;
+  auto text = Resources::LoadText(kTableResource);
+  if (!text) return true;  // no table shipped: every look-up uses its formula
+  std::string_view content = *text;
+  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+  return Load(content, kTableResource);
 }

@@ -24,13 +24,21 @@ void NimbusAdsInstance::Awake() {
   if (alreadyCreate) return;
   ngsTim = utils::CurrentSeconds();
   alreadyCreate = true;
+  Listen();
+  SwitchBanner(true);
+}
+
+void NimbusAdsInstance::Start() {
+  if (instance == this) Listen();  // a bridge installed after this component's creation
+}
+
+void NimbusAdsInstance::Listen() {
   // SDK callbacks arrive at a frame boundary through the bridge and go to whichever instance is current.
   if (NativeBridge* bridge = NativeBridge::Current()) {
     bridge->SetListener(NativeChannel::Ads, [](const std::string& msg) {
       if (instance && instance->IsValid()) instance->invokeAdsCallback(msg);
     });
   }
-  SwitchBanner(true);
 }
 
 void NimbusAdsInstance::OnDestroy() {

@@ -46,7 +46,11 @@ public:
   void AdsCallback(int type, const std::string& msg) override;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+
+  // Hands the bridge's ads callbacks to the current instance.
+  static void Listen();
 
   // Forgets every static, as at a fresh start of the app (tests run several "apps" in one process).
   static void ResetStatics();

@@ -17,14 +17,22 @@ void NimbusNativeInstance::ResetStatics() {
 
 void NimbusNativeInstance::Awake() {
   if (alreadyCreate) return;
+  Listen();
+  if (!Application::isEditor()) invokeNative(NN_INIT, kInitMessage);
+  alreadyCreate = true;
+  instance = this;
+}
+
+void NimbusNativeInstance::Start() {
+  if (instance == this) Listen();
+}
+
+void NimbusNativeInstance::Listen() {
   if (NativeBridge* bridge = NativeBridge::Current()) {
     bridge->SetListener(NativeChannel::Native, [](const std::string& msg) {
       if (instance && instance->IsValid()) instance->invokeNativeCallback(msg);
     });
   }
-  if (!Application::isEditor()) invokeNative(NN_INIT, kInitMessage);
-  alreadyCreate = true;
-  instance = this;
 }
 
 void NimbusNativeInstance::OnDestroy() {

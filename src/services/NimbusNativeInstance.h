@@ -18,7 +18,9 @@ public:
   InvokeNativeCallback otherCallBack;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+  static void Listen();
   void NativeCallback(int type, const std::string& msg) override;
 
   static void ResetStatics();

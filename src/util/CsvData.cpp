@@ -1,5 +1,10 @@
 #include "util/CsvData.h"
 
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
+
 namespace {
 
 // Length of the white-space character at the start of `s` (0 when there is none).
@@ -65,7 +70,13 @@ CsvRows CsvData::AnalysisCSVData(std::string_view content, int startLine) {
   return rows;
 }
 
-CsvRows CsvData::LoadCSVData(std::string_view /*resPath*/, int /*startLine*/) {
-  // Filled in once the resource loader is in.
-  return {};
+CsvRows CsvData::LoadCSVData(std::string_view resPath, int startLine) {
+  auto text = Resources::LoadText(resPath);
+  if (!text) {
+    Debug::LogError("读取失败:路径错误 " + std::string(resPath) + ": the table resource is missing");
+    return {};
+  }
+  std::string_view content = *text;
+  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);  // a byte-order mark is no text
+  return AnalysisCSVData(content, startLine);
 }

@@ -5,6 +5,11 @@
 #include <nettle/des.h>
 #include <unistd.h>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Json.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +18,7 @@
 
 namespace {
 
-void Log(std::string_view line) {
-  std::string text(line);
-  text += '\n';
-  std::fputs(text.c_str(), stderr);
-}
+void Log(std::string_view line) { Debug::Log(line); }
 
 void LogCipherFailure(std::string_view operation, std::string_view why) {
   Log(std::string(operation) + ": " + std::string(why));
@@ -188,43 +189,51 @@ std::optional<std::string> Utf16LeToUtf8(const Bytes& b) {
 
 // ---- cipher -------------------------------------------------------------------------------------
 
-std::optional<std::string> EncryptedText::EncryptMD5(std::string_view data, std::string_view Key_64,
-                                                     std::string_view Iv_64) {
-  std::string why;
+std::optional<std::string> EncryptedText::TryEncryptMD5(std::string_view data, std::string_view Key_64,
+                                                        std::string_view Iv_64, std::string& why) {
   if (!IsAscii(Key_64) || !IsAscii(Iv_64)) {
-    LogCipherFailure("EncryptMD5", "key and IV must be ASCII");
+    why = "key and IV must be ASCII";
     return std::nullopt;
   }
   auto cipher = DesEncrypt(ToBytes(WithoutBom(data)), ToBytes(Key_64), ToBytes(Iv_64), why);
-  if (!cipher) {
-    LogCipherFailure("EncryptMD5", why);
-    return std::nullopt;
-  }
+  if (!cipher) return std::nullopt;
   return Base64Encode(*cipher);
 }
 
-std::optional<std::string> EncryptedText::DecryptMD5(std::string_view data, std::string_view Key_64,
-                                                     std::string_view Iv_64) {
+std::optional<std::string> EncryptedText::TryDecryptMD5(std::string_view data, std::string_view Key_64,
+                                                        std::string_view Iv_64, std::string& why) {
   if (!IsAscii(Key_64) || !IsAscii(Iv_64)) {
-    LogCipherFailure("DecryptMD5", "key and IV must be ASCII");
+    why = "key and IV must be ASCII";
     return std::nullopt;
   }
   auto cipher = Base64Decode(data);
   if (!cipher) {
-    LogCipherFailure("DecryptMD5", "the text is not Base64");
+    why = "the text is not Base64";
     return std::nullopt;
   }
-  std::string why;
   auto plain = DesDecrypt(*cipher, ToBytes(Key_64), ToBytes(Iv_64), why);
-  if (!plain) {
-    LogCipherFailure("DecryptMD5", why);
-    return std::nullopt;
-  }
+  if (!plain) return std::nullopt;
   if (!IsUtf8(AsText(*plain))) {
-    LogCipherFailure("DecryptMD5", "the decrypted text is not UTF-8 (wrong key or damaged text)");
+    why = "the decrypted text is not UTF-8 (wrong key or damaged text)";
     return std::nullopt;
   }
   return std::string(WithoutBom(AsText(*plain)));
+}
+
+std::optional<std::string> EncryptedText::EncryptMD5(std::string_view data, std::string_view Key_64,
+                                                     std::string_view Iv_64) {
+  std::string why;
+  auto result = TryEncryptMD5(data, Key_64, Iv_64, why);
+  if (!result) LogCipherFailure("EncryptMD5", why);
+  return result;
+}
+
+std::optional<std::string> EncryptedText::DecryptMD5(std::string_view data, std::string_view Key_64,
+                                                     std::string_view Iv_64) {
+  std::string why;
+  auto result = TryDecryptMD5(data, Key_64, Iv_64, why);
+  if (!result) LogCipherFailure("DecryptMD5", why);
+  return result;
 }
 
 std::optional<std::string> EncryptedText::Encrypt(std::string_view encryptKey, std::string_view str) {
@@ -336,7 +345,9 @@ bool EncryptedText::SaveDataToPath(std::string_view data, const std::string& pat
   } else {
     body = std::string(data);
   }
-  return WriteFileAtomically(target, std::string(prefix) + body);
+  if (!WriteFileAtomically(target, std::string(prefix) + body)) return false;
+  PlayerPrefs::SetString("filepath", path);
+  return true;
 }
 
 std::vector<PathDataEntry> EncryptedText::GetPathDataGroupByPath(const std::string& name,
@@ -410,8 +421,38 @@ void CipherSettings::Use(CipherSettings settings) { InstalledSettings() = std::m
 
 const CipherSettings& CipherSettings::Current() {
   auto& settings = InstalledSettings();
-  if (!settings) settings = CipherSettings{};
+  if (!settings) {
+    auto text = Resources::LoadText(kResource);
+    if (!text) Debug::LogError(std::string(kResource) + ": the cipher setting is missing; encrypted files cannot be read");
+    settings = text ? Parse(*text, kResource) : std::nullopt;
+    if (!settings) settings = CipherSettings{};
+  }
   return *settings;
 }
 
-std::optional<CipherSettings> CipherSettings::Parse(std::string_view, std::string_view) { return std::nullopt; }
+std::optional<CipherSettings> CipherSettings::Parse(std::string_view json, std::string_view where,
+                                                    std::string* why) {
+  auto fail = [&](const std::string& problem) -> std::optional<CipherSettings> {
+    std::string line = std::string(where) + ": " + problem;
+    if (why) *why = line;
+    else Debug::LogError(line);
+    return std::nullopt;
+  };
+  Json root;
+  std::string error;
+  if (!hoist::ParseJson(json, root, error)) return fail(error);
+  CipherSettings settings;
+  struct Field {
+    const char* key;
+    std::string* value;
+  };
+  const Field fields[] = {{"scoreFilePrefix", &settings.scoreFilePrefix},
+                          {"scoreFileKey", &settings.scoreFileKey},
+                          {"fixedIv", &settings.fixedIv}};
+  for (const Field& f : fields) {
+    auto it = root.is_object() ? root.find(f.key) : root.end();
+    if (it == root.end() || !it->is_string()) return fail(std::string("\"") + f.key + "\" must be a string");
+    *f.value = it->get<std::string>();
+  }
+  return settings;
+}

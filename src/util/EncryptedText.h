@@ -34,9 +34,10 @@ struct CipherSettings {
 
   static constexpr std::string_view kResource = "settings/cipher";
 
-  // Reads the setting text; logs (naming `where`) and gives none when it is not a JSON object with the
-  // three strings.
-  static std::optional<CipherSettings> Parse(std::string_view json, std::string_view where);
+  // Reads the setting text; gives none when it is not a JSON object with the three strings, and then
+  // logs one line naming `where` (or, when `why` is given, puts that line there instead).
+  static std::optional<CipherSettings> Parse(std::string_view json, std::string_view where,
+                                             std::string* why = nullptr);
   // The settings in use: those given to Use, or else the resource "settings/cipher", read on first
   // use. When it cannot be read the fields stay empty, so every encrypted read fails with a log line.
   static const CipherSettings& Current();
@@ -78,6 +79,13 @@ struct EncryptedText {
   // of `ignoreExtension`. A folder that does not exist gives no entries and a log line.
   static std::vector<PathDataEntry> GetPathDataGroupByPath(const std::string& name,
                                                            const std::vector<std::string>& ignoreExtension);
+
+  // The same ciphers without the log line: a failure gives none and its reason in `why` (the score tool
+  // prints it as its own one-line error).
+  static std::optional<std::string> TryEncryptMD5(std::string_view data, std::string_view Key_64,
+                                                  std::string_view Iv_64, std::string& why);
+  static std::optional<std::string> TryDecryptMD5(std::string_view data, std::string_view Key_64,
+                                                  std::string_view Iv_64, std::string& why);
 
   // Building blocks, also used by the score tool.
   static bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text);

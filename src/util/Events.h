@@ -3,6 +3,8 @@
 // A callback with a result returns the result of its last target (a default value when it has none).
 // An empty callback is "none": invoking it does nothing.
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,52 +18,50 @@ public:
   using Target = std::function<R(Args...)>;
 
   MultiEvent() = default;
+  MultiEvent(std::nullptr_t) {}  // NOLINT: "none"
   MultiEvent(Target target) { AddListener(std::move(target)); }  // NOLINT: an action converts to its event
+  template <class F>
+    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, MultiEvent> &&
+             !std::is_same_v<std::decay_t<F>, Target> && !std::is_same_v<std::decay_t<F>, std::nullptr_t>)
+  MultiEvent(F f) : MultiEvent(Target(std::move(f))) {}  // NOLINT: lambdas convert too
 
   // Appends a target (after the ones already there). An empty function is ignored.
   void AddListener(Target target) {
-    if (target) targets_.push_back(std::move(target));
+    if (!target) return;
+    auto next = targets_ ? std::make_shared<List>(*targets_) : std::make_shared<List>();
+    next->push_back(std::move(target));
+    targets_ = std::move(next);
   }
   MultiEvent& operator+=(Target target) {
     AddListener(std::move(target));
     return *this;
   }
-  // Replaces every target by this one.
-  MultiEvent& operator=(Target target) {
-    targets_.clear();
-    AddListener(std::move(target));
-    return *this;
-  }
-  void RemoveAllListeners() { targets_.clear(); }
+  void RemoveAllListeners() { targets_.reset(); }
 
-  bool empty() const { return targets_.empty(); }
-  explicit operator bool() const { return !targets_.empty(); }
-  size_t Count() const { return targets_.size(); }
+  bool empty() const { return !targets_ || targets_->empty(); }
+  explicit operator bool() const { return !empty(); }
+  size_t Count() const { return targets_ ? targets_->size() : 0; }
 
-  // Calls every target in order. Targets added while invoking run from the next invoke on; the
-  // list is copied first so a target may safely reassign the event that called it.
+  // Calls every target in order. The target list is shared and never changed in place, so a target may
+  // reassign or extend the very event that is calling it: the running call finishes with the old list.
+  // Invoking allocates nothing.
   R Invoke(Args... args) const {
-    if (targets_.empty()) {
-      if constexpr (std::is_void_v<R>) return;
-      else return R{};
-    }
-    if (targets_.size() == 1) {
-      Target only = targets_.front();
-      return only(args...);
-    }
-    std::vector<Target> copy = targets_;
+    std::shared_ptr<const List> list = targets_;
     if constexpr (std::is_void_v<R>) {
-      for (auto& t : copy) t(args...);
+      if (!list) return;
+      for (const auto& t : *list) t(args...);
     } else {
       R result{};
-      for (auto& t : copy) result = t(args...);
+      if (!list) return result;
+      for (const auto& t : *list) result = t(args...);
       return result;
     }
   }
   R operator()(Args... args) const { return Invoke(args...); }
 
 private:
-  std::vector<Target> targets_;
+  using List = std::vector<Target>;
+  std::shared_ptr<const List> targets_;
 };
 
 // The game's callback kinds with their fixed parameter lists.

@@ -1,6 +1,10 @@
 #include "engine/render/Sprite.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
+
+#include "engine/core/Resources.h"
 
 #include "engine/render/MediaLog.h"
 
@@ -33,4 +37,27 @@ std::unique_ptr<Sprite> Sprite::Blank(float width, float height) {
   s->width = width;
   s->height = height;
   return s;
+}
+
+Sprite* Sprite::Load(std::string_view resourcePath) {
+  std::string problem;
+  return LoadAsset(std::string(resourcePath), problem);
+}
+
+Sprite* Sprite::LoadAsset(const std::string& path, std::string& problem) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<Sprite>, std::less<>> cache;  // by resolved file
+  auto resolved = Resources::Resolve(path);
+  if (!resolved) {
+    problem = "missing sprite '" + path + "'";
+    return nullptr;
+  }
+  std::string key = resolved->string();
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  auto bytes = Resources::LoadBytes(path);
+  auto sprite = FromBytes(path, bytes ? std::move(*bytes) : std::vector<uint8_t>{});
+  Sprite* raw = sprite.get();
+  cache[key] = std::move(sprite);
+  return raw;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Reflect.h"
 #include "engine/render/ImageInfo.h"
 
 class Sprite {
@@ -32,9 +33,14 @@ public:
   static std::unique_ptr<Sprite> Blank(float width, float height);
   // The sprite at a resource path, loaded once per process; nullptr when the file does not exist.
   static Sprite* Load(std::string_view resourcePath);
+  // Scene files name sprites by resource path ("sprites/coin.svg").
+  static Sprite* LoadAsset(const std::string& path, std::string& problem);
+  const std::string& assetPath() const { return name; }
 
   Sprite();
 
 private:
   uint32_t id_;
 };
+
+template <> struct ReflectTraits<Sprite*> : hoist::reflect::AssetPointerTraits<Sprite> {};

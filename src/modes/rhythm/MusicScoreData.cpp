@@ -1,22 +1,16 @@
 #include "modes/rhythm/MusicScoreData.h"
 
-#include <cstdio>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Json.h"
+#include "engine/core/Resources.h"
 #include "util/EncryptedText.h"
 
 namespace {
 
-using JsonF = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                   std::uint64_t, float>;
-
-void Log(std::string_view line) {
-  std::string text(line);
-  text += '\n';
-  std::fputs(text.c_str(), stderr);
-}
+void Log(std::string_view line) { Debug::LogError(line); }
 
 void LogBadMember(std::string_view where, const std::string& member, std::string_view expected) {
   Log(std::string(where) + ": " + member + " is not " + std::string(expected) + "; the scores are not read");
@@ -187,8 +181,12 @@ std::optional<MusicsScoreData> MusicScoreFile::Parse(std::string_view fileText, 
 }
 
 std::optional<MusicsScoreData> MusicScoreFile::LoadResource() {
-  // Filled in once the resource loader is in.
-  return std::nullopt;
+  auto text = Resources::LoadText(kResource);
+  if (!text) {
+    Log(std::string(kResource) + ": the score resource is missing");
+    return std::nullopt;
+  }
+  return Parse(*text, kResource);
 }
 
 bool MusicScoreFile::Save(const MusicsScoreData& scores, const std::string& path) {
@@ -197,5 +195,6 @@ bool MusicScoreFile::Save(const MusicsScoreData& scores, const std::string& path
 }
 
 std::filesystem::path MusicScoreFile::EditorFilePath() {
-  return std::filesystem::path("Resources") / "MusicScore" / std::string(kEditorFileName);
+  return std::filesystem::path(Application::persistentDataPath()) / "Resources" / "MusicScore" /
+         std::string(kEditorFileName);
 }

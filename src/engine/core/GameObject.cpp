@@ -1,0 +1,200 @@
+#include "engine/core/GameObject.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+
+// ---- assertions ----
+
+namespace hoist {
+static AssertHandler& Handler() {
+  static AssertHandler h;
+  return h;
+}
+AssertHandler SetAssertHandler(AssertHandler handler) {
+  AssertHandler old = std::move(Handler());
+  Handler() = std::move(handler);
+  return old;
+}
+void AssertFailed(const std::string& message, const char* file, int line) {
+  std::string full = std::string(file) + ":" + std::to_string(line) + ": " + message;
+  if (Handler()) {
+    Handler()(full);
+    return;
+  }
+  std::fprintf(stderr, "assertion failed: %s\n", full.c_str());
+  std::abort();
+}
+}  // namespace hoist
+
+// ---- GameObject ----
+
+static int NextInstanceId() {
+  // Unique for the whole process and never reused, across engines and scenes.
+  static std::atomic<int> next{1};
+  return next.fetch_add(1);
+}
+
+GameObject::GameObject(Scene* scene, std::string_view n, int instanceId)
+    : name(n), scene_(scene), instanceId_(instanceId) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string_view name, Transform* parent) {
+  return Engine::Current()->scene().CreateObject(name, parent);
+}
+
+GameObject* GameObject::Find(std::string_view path) { return Engine::Current()->scene().Find(path); }
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject()->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroyed_) {
+    activeSelf_ = active;
+    return;
+  }
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  bool now = activeInHierarchy();
+  if (was == now || !scene_) return;
+  if (now) scene_->OnHierarchyActivated(this);
+  else scene_->OnHierarchyDeactivated(this);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (scene_) scene_->Register(c);
+  return c;
+}
+
+Component* GameObject::AddComponentByName(std::string_view typeName) {
+  auto factory = hoist::reflect::FindComponentType(typeName);
+  if (!factory) return nullptr;
+  return Attach(factory());
+}
+
+void GameObject::SendTriggerEnter(Collider2D* other) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyed_ && c->awoken_) c->OnTriggerEnter2D(other);
+  }
+}
+
+void GameObject::SendTriggerExit(Collider2D* other) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyed_ && c->awoken_) c->OnTriggerExit2D(other);
+  }
+}
+
+void Destroy(GameObject* object) {
+  if (!object || object->IsValid() == false || !object->scene()) return;
+  object->scene()->MarkDestroyed(object);
+}
+
+// ---- Component ----
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && !destroyed_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (destroyed_ || !gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
+  if (enabled && !enableSent_) {
+    enableSent_ = true;
+    OnEnable();
+  } else if (!enabled && enableSent_) {
+    enableSent_ = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(std::function<bool()> step) {
+  if (!gameObject_ || !gameObject_->scene()) return {};
+  return gameObject_->scene()->StartRoutine(this, std::move(step));
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+  if (gameObject_ && gameObject_->scene()) gameObject_->scene()->StopRoutine(handle);
+}
+
+void Component::StopAllRoutines() {
+  if (gameObject_ && gameObject_->scene()) gameObject_->scene()->StopRoutinesOf(this);
+}
+
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+  return gameObject_ && gameObject_->scene() && gameObject_->scene()->IsRoutineRunning(handle);
+}
+
+void Destroy(Component* component) {
+  if (!component || !component->IsValid()) return;
+  component->gameObject()->scene()->MarkDestroyed(component);
+}
+
+// ---- Instantiate ----
+
+static void CopyTree(GameObject* original, Transform* parent, hoist::reflect::CopyContext& ctx,
+                     std::vector<std::pair<Component*, Component*>>& pairs) {
+  Scene* scene = parent->gameObject()->scene();
+  GameObject* copy = scene->CreateObject(original->name, parent);
+  ctx.objects[original] = copy;
+  Transform* t = copy->transform();
+  t->SetLocalPosition(original->transform()->localPosition());
+  t->SetLocalEulerAngles(original->transform()->localEulerAngles());
+  t->SetLocalScale(original->transform()->localScale());
+  copy->SetActive(original->activeSelf());
+  for (const auto& c : original->components()) {
+    if (!c->IsValid()) continue;
+    Component* nc = copy->Attach(c->CreateSameType());
+    ctx.components[c.get()] = nc;
+    pairs.emplace_back(c.get(), nc);
+  }
+  for (Transform* child : original->transform()->children())
+    if (child->gameObject()->IsValid()) CopyTree(child->gameObject(), t, ctx, pairs);
+}
+
+static GameObject* InstantiateAt(GameObject* original, Transform* parent, const Vector3* worldPosition) {
+  if (!original || !original->IsValid()) {
+    Debug::LogError("Instantiate: the original object is missing");
+    return nullptr;
+  }
+  Scene* scene = original->scene();
+  // Build the copy inside the inactive prefab store so no Awake runs before the fields are copied.
+  GameObject* store = scene->PrefabStore();
+  hoist::reflect::CopyContext ctx;
+  std::vector<std::pair<Component*, Component*>> pairs;
+  CopyTree(original, store->transform(), ctx, pairs);
+  for (auto& [from, to] : pairs) {
+    to->CopyFieldsFrom(*from, ctx);
+    to->SetEnabled(from->enabled());
+  }
+  GameObject* copy = ctx.objects[original];
+  if (worldPosition) {
+    Vector3 local = parent ? parent->InverseTransformPoint(*worldPosition) : *worldPosition;
+    copy->transform()->SetLocalPosition(local);
+  }
+  copy->transform()->SetParent(parent, false);
+  return copy;
+}
+
+GameObject* Instantiate(GameObject* original, Transform* parent) { return InstantiateAt(original, parent, nullptr); }
+GameObject* Instantiate(GameObject* original, Transform* parent, Vector3 worldPosition) {
+  return InstantiateAt(original, parent, &worldPosition);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// JSON for the game and the engine. `Json` keeps keys in the order they were written (records and scene
+// files read like their declarations). `JsonF` stores floats as float, so a record field holding 0.1f prints
+// as 0.1 instead of 0.10000000149011612.
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+using Json = nlohmann::ordered_json;
+using JsonF = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                   std::uint64_t, float>;
+
+namespace hoist {
+// The shortest decimal that reads back as the same float (0.1f -> 0.1), as a double for `Json`.
+double ShortestDouble(float f);
+// Parses `text`; on failure returns false and sets `error` to "line L, column C: <what>".
+bool ParseJson(std::string_view text, Json& out, std::string& error);
+}  // namespace hoist

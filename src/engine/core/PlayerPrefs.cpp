@@ -1,0 +1,222 @@
+#include "engine/core/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+
+namespace fs = std::filesystem;
+
+namespace hoist {
+
+PrefsStore::PrefsStore(fs::path folder) : folder_(std::move(folder)) {}
+
+bool PrefsStore::Parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out,
+                       std::string& error) {
+  Json j;
+  if (!ParseJson(text, j, error)) return false;
+  if (!j.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  std::map<std::string, std::string, std::less<>> values;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!it.value().is_string()) {
+      error = "value of \"" + it.key() + "\" is not a string";
+      return false;
+    }
+    values[it.key()] = it.value().get<std::string>();
+  }
+  out = std::move(values);
+  return true;
+}
+
+static bool ReadWhole(const fs::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
+}
+
+static std::string Timestamp() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+std::string PrefsStore::Load() {
+  values_.clear();
+  dirty_ = false;
+  if (folder_.empty()) return {};
+  const fs::path file = this->file();
+  const fs::path backup = folder_ / "prefs.json.bak";
+  std::error_code ec;
+  std::string text, error, line;
+  bool exists = fs::exists(file, ec);
+  if (exists) {
+    if (ReadWhole(file, text) && Parse(text, values_, error)) return {};
+    if (error.empty()) error = "cannot be read";
+    // Keep the unreadable file for a human to look at; never delete it.
+    fs::path aside = folder_ / ("prefs.json.corrupt-" + Timestamp());
+    for (int n = 1; fs::exists(aside, ec); ++n)
+      aside = folder_ / ("prefs.json.corrupt-" + Timestamp() + "-" + std::to_string(n));
+    fs::rename(file, aside, ec);
+    line = "prefs: " + file.string() + " is unreadable (" + error + "); moved aside to " + aside.filename().string();
+    if (ec) line += " (could not move it: " + ec.message() + ")";
+  }
+  std::string btext, berror;
+  if (fs::exists(backup, ec)) {
+    if (ReadWhole(backup, btext) && Parse(btext, values_, berror)) {
+      line += (line.empty() ? "prefs: " + file.string() + " is missing" : std::string()) +
+              "; restored from prefs.json.bak";
+      dirty_ = true;  // write the restored values back as the main file
+    } else {
+      values_.clear();
+      if (!line.empty()) line += "; the backup is unreadable too, starting empty";
+    }
+  } else if (!line.empty()) {
+    line += "; no backup, starting empty";
+  }
+  if (!line.empty()) Debug::LogWarning(line);
+  return line;
+}
+
+static bool WriteAndSync(const fs::path& p, const std::string& data, std::string& error) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+static void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+bool PrefsStore::Flush() {
+  if (!dirty_) return true;
+  if (folder_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  Json j = Json::object();
+  for (const auto& [k, v] : values_) j[k] = v;
+  std::string text = j.dump(1, '\t', false, Json::error_handler_t::replace);
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  const fs::path file = this->file();
+  const fs::path tmp = folder_ / "prefs.json.tmp";
+  const fs::path backup = folder_ / "prefs.json.bak";
+  std::string error;
+  bool ok = WriteAndSync(tmp, text, error);
+  if (ok && fs::exists(file, ec)) {
+    // The current file was good (a bad one is moved aside at start): it becomes the backup.
+    fs::remove(backup, ec);
+    ec.clear();
+    fs::create_hard_link(file, backup, ec);
+    if (ec) {
+      ec.clear();
+      fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec);
+    }
+    ec.clear();
+  }
+  if (ok) {
+    fs::rename(tmp, file, ec);
+    if (ec) {
+      ok = false;
+      error = ec.message();
+    }
+  }
+  if (!ok) {
+    fs::remove(tmp, ec);
+    if (!failing_) Debug::LogError("prefs: cannot write " + file.string() + ": " + error);
+    failing_ = true;
+    return false;
+  }
+  SyncFolder(folder_);
+  failing_ = false;
+  dirty_ = false;
+  return true;
+}
+
+const std::string* PrefsStore::Find(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::Set(std::string_view key, std::string_view value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::string(value));
+  } else {
+    if (it->second == value) return;
+    it->second.assign(value);
+  }
+  dirty_ = true;
+}
+
+void PrefsStore::Delete(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+}  // namespace hoist
+
+static hoist::PrefsStore& P() { return Engine::Current()->prefs(); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallback) {
+  const std::string* v = P().Find(key);
+  return v ? *v : std::string(fallback);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { P().Set(key, value); }
+bool PlayerPrefs::HasKey(std::string_view key) { return P().Has(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { P().Delete(key); }
+void PlayerPrefs::DeleteAll() { P().DeleteAll(); }
+void PlayerPrefs::Save() { P().Flush(); }

@@ -1,0 +1,124 @@
+#pragma once
+// The scene owns every GameObject of a run and drives the frame phases over their components.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+
+class Engine;
+class Collider2D;
+namespace hoist {
+class ResourceStore;
+}
+
+class Scene {
+public:
+  explicit Scene(Engine* engine);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Engine* engine() const { return engine_; }
+
+  GameObject* CreateObject(std::string_view name, Transform* parent = nullptr);
+  const std::vector<Transform*>& roots() const { return roots_; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+  // "/A/B" from the root; "A/B" is the same; a bare name is the first active object of that name.
+  GameObject* Find(std::string_view path) const;
+  GameObject* FindByInstanceID(int id) const;
+  size_t objectCount() const { return objects_.size(); }
+  size_t componentCount() const { return components_.size(); }
+  size_t routineCount() const { return routines_.size(); }
+
+  // Loads a scene file (a resource path such as "scenes/game.json", or a file path) into this scene,
+  // which must be empty. False with one message naming the file, the JSON path and the problem; the scene
+  // is left empty then.
+  bool Load(std::string_view path, std::string& error);
+  bool LoadFromText(std::string_view text, std::string_view fileLabel, std::string& error);
+  // Objects of a prefab file, held inactive outside the scene tree as a template for Instantiate
+  // (a field written {"prefab": "prefabs/coin.json"} points at one). Cached per path.
+  GameObject* LoadPrefab(std::string_view path, std::string& error);
+  // Destroys everything at once (OnDisable, OnDestroy), for tests and before loading another scene.
+  void Clear();
+
+  // ---- frame phases (Engine::Frame calls them in this order) ----
+  void RunFixedStep();  // trigger detection, then FixedUpdate
+  void RunStart();
+  void RunUpdate();
+  void RunRoutines();
+  void RunLateUpdate();
+  void EndOfFrame();    // frees what was destroyed
+
+  // ---- used by GameObject, Component and the loader ----
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void MarkDestroyed(GameObject* go);
+  void MarkDestroyed(Component* c);
+  void OnHierarchyActivated(GameObject* go);    // Awake/OnEnable as the subtree becomes active
+  void OnHierarchyDeactivated(GameObject* go);  // OnDisable; ends the subtree's routines
+  void AddRoot(Transform* t, int index = -1);
+  void RemoveRoot(Transform* t);
+  int RootIndex(const Transform* t) const;
+  // The inactive holder of prefab templates and of copies under construction (not a scene root).
+  GameObject* PrefabStore();
+  bool IsInPrefabStore(const GameObject* go) const;
+
+  RoutineHandle StartRoutine(Component* owner, std::function<bool()> step);
+  void StopRoutine(RoutineHandle h);
+  void StopRoutinesOf(Component* owner);
+  bool IsRoutineRunning(RoutineHandle h) const;
+
+  // Tree guard: changing the tree (parenting, sibling order, freeing) while a walk is on asserts.
+  class WalkGuard {
+  public:
+    explicit WalkGuard(const Scene& s) : s_(s) { ++s_.walking_; }
+    ~WalkGuard() { --s_.walking_; }
+
+  private:
+    const Scene& s_;
+  };
+  void CheckTreeUnlocked(const char* what) const;
+  bool inFrame = false;
+
+  std::vector<Collider2D*>& colliders() { return colliders_; }
+
+private:
+  friend class GameObject;
+  struct Routine {
+    uint64_t id;
+    Component* owner;
+    std::function<bool()> step;
+    bool alive;
+  };
+  void AwakeAndEnable(GameObject* go);
+  void FreeObject(GameObject* go);
+  void DetectTriggers();
+
+  Engine* engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Transform*> roots_;
+  std::vector<Component*> components_;  // creation order; update order
+  std::vector<Routine> routines_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<std::pair<int, int>> touching_;  // trigger pairs by collider order id
+  std::unordered_map<int, GameObject*> byId_;
+  std::unordered_map<std::string, GameObject*> prefabs_;
+  GameObject* prefabStore_ = nullptr;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  uint64_t nextOrder_ = 1;
+  uint64_t nextRoutineId_ = 1;
+  mutable int walking_ = 0;
+  bool inRoutinePhase_ = false;
+  bool needsCompact_ = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The rectangle of a UI element, placed in its parent's rectangle by anchors (fractions of the parent),
+// a pivot (fraction of its own size), an anchored position (offset of the pivot from the anchor point, in
+// the parent's units) and a size delta (size beyond the anchors' span). It drives the object's Transform:
+// the local position is the anchor point plus the anchored position, so moving the Transform moves the
+// anchored position too. Units are canvas units (1080 across the canvas at the game's scale factor).
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+
+class RectTransform : public Component {
+  HOIST_COMPONENT(RectTransform)
+public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+
+  template <class V> void Reflect(V& v) {
+    SyncFromTransform();
+    v("anchorMin", anchorMin_);
+    v("anchorMax", anchorMax_);
+    v("pivot", pivot_);
+    v("anchoredPosition", anchoredPosition_);
+    v("sizeDelta", sizeDelta_);
+    applied_ = false;  // read or copied values take effect at the next use
+  }
+
+  Vector2 anchorMin() const { return anchorMin_; }
+  Vector2 anchorMax() const { return anchorMax_; }
+  Vector2 pivot() const { return pivot_; }
+  Vector2 anchoredPosition() const;
+  Vector2 sizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(Vector2 a);
+  void SetAnchorMax(Vector2 a);
+  void SetPivot(Vector2 p);  // keeps the anchored position (the rectangle moves around the new pivot)
+  void SetAnchoredPosition(Vector2 p);
+  void SetSizeDelta(Vector2 s);
+  // Sets the size along one axis, whatever the anchors (sizeDelta absorbs the anchors' span).
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+  // The rectangle in its own local space (x, y: bottom-left corner relative to the pivot).
+  Rect rect() const;
+  Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
+  // Corners in world space (for an overlay canvas: screen pixels), counter-clockwise from bottom-left.
+  void GetWorldCorners(Vector3 out[4]) const;
+
+  // Re-places this element in its parent's rectangle (after the parent's size changed); the canvas does
+  // this for every element before drawing and hit-testing.
+  void Relayout() const;
+  // Parent's rectangle in the parent's local space (the screen-sized canvas when there is none).
+  Rect parentRect() const;
+
+private:
+  friend class Canvas;
+  void Apply() const;
+  void SyncFromTransform();
+  Vector2 AnchorReference() const;
+
+  Vector2 anchorMin_{0.5f, 0.5f};
+  Vector2 anchorMax_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 anchoredPosition_;
+  Vector2 sizeDelta_{100, 100};
+  mutable Vector2 lastReference_;
+  mutable bool applied_ = false;
+};
