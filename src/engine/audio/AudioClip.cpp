@@ -45,3 +45,27 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string_view name, int cha
   clip->valid = !clip->data.empty();
   return clip;
 }
+
+AudioClip* AudioClip::Load(std::string_view resourcePath) {
+  std::string problem;
+  return LoadAsset(std::string(resourcePath), problem);
+}
+
+AudioClip* AudioClip::LoadAsset(const std::string& path, std::string& problem) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> cache;  // by resolved file
+  auto resolved = Resources::Resolve(path);
+  if (!resolved) {
+    problem = "missing sound '" + path + "'";
+    return nullptr;
+  }
+  std::string key = resolved->string();
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  auto bytes = Resources::LoadBytes(path);
+  std::unique_ptr<AudioClip> clip = bytes ? Decode(path, bytes->data(), bytes->size())
+                                          : Decode(path, nullptr, 0);
+  AudioClip* raw = clip.get();
+  cache[key] = std::move(clip);
+  return raw;
+}

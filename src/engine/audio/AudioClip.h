@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Reflect.h"
+
 class AudioClip {
 public:
   std::string name;             // resource path it was loaded from ("sounds/upup.wav")
@@ -27,12 +29,17 @@ public:
   // A clip made in code (tests, generated tones).
   static std::unique_ptr<AudioClip> FromSamples(std::string_view name, int channels, int frequency,
                                                 std::vector<int16_t> samples);
-  // The clip at a resource path, decoded once per engine and kept for its lifetime; nullptr when the
+  // The clip at a resource path, decoded once per process and kept for its lifetime; nullptr when the
   // file does not exist (a file that exists but does not decode gives the silent stand-in).
   static AudioClip* Load(std::string_view resourcePath);
+  // Scene files name clips by resource path ("sounds/Effect/upup.wav").
+  static AudioClip* LoadAsset(const std::string& path, std::string& problem);
+  const std::string& assetPath() const { return name; }
 
   AudioClip();
 
 private:
   uint32_t id_;
 };
+
+template <> struct ReflectTraits<AudioClip*> : hoist::reflect::AssetPointerTraits<AudioClip> {};

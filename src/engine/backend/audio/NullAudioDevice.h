@@ -18,7 +18,7 @@ public:
   void SetTime(Voice voice, float seconds) override;
   bool IsPlaying(Voice voice) const override;
   float Time(Voice voice) const override;
-  void SetMasterVolume(float volume) override { master_ = volume; }
+  void SetMasterVolume(float volume) override { master_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
   float masterVolume() const override { return master_; }
   void Advance(float unscaledSeconds) override;
 
