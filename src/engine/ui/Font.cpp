@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/render/MediaLog.h"
 
 std::vector<FontFace> Font::SystemChain(bool bold) {
@@ -39,8 +41,25 @@ Font* Font::Load(std::string_view name) {
   if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
   if (name == "Default" || name.empty()) return MakeSystem(name, false);
   if (name == "Bold") return MakeSystem(name, true);
+  // A font file shipped in the assets: its face first, then the system chain for glyphs it lacks.
+  if (Engine::HasCurrent()) {
+    if (auto file = Resources::Resolve(name)) {
+      std::string ext = file->extension().string();
+      if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") {
+        auto f = std::make_unique<Font>();
+        f->name = std::string(name);
+        f->faces.push_back({file->string(), 0, ""});
+        for (FontFace& face : Font::SystemChain(false)) f->faces.push_back(face);
+        Font* raw = f.get();
+        fonts[std::string(name)] = std::move(f);
+        return raw;
+      }
+    }
+  }
   hoist::media::LogErrorOnce(std::string("fontname:") + std::string(name),
                              "unknown font \"" + std::string(name) + "\": using the default font");
   Font* f = MakeSystem(name, false);
   return f;
 }
+
+Font* Font::LoadAsset(const std::string& path, std::string& /*problem*/) { return Load(path); }

@@ -28,4 +28,9 @@ public:
   // Where the system chain looks for each face; a face whose file is missing is reported once as
   // "font <file> not found: install the Debian package <package>".
   static std::vector<FontFace> SystemChain(bool bold);
+
+  // Scene files name fonts by resource path or "Default"/"Bold"; a font that does not load logs once and
+  // falls back to the default chain (never a scene error).
+  static Font* LoadAsset(const std::string& path, std::string& problem);
+  const std::string& assetPath() const { return name; }
 };
