@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ValuePacks.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 
@@ -15,6 +16,9 @@ struct FigureSkinPack {
   Sprite* defaultFace = nullptr;
   Sprite* failFace = nullptr;
   Sprite* hardFace = nullptr;
+  int oneHandPoseCount = 2;                  // carrying pose variants ("list") with the item in the hands
+  int twoHandPoseCount = 2;                  // carrying pose variants with the item at the body
+  std::vector<DoubleFloatPack> danceActionNames;  // dance moves: animator "id" = value_0, "list" = value_1
 
   // The scale factor with the "<= 0 means 1" rule applied.
   float scale() const { return value <= 0 ? 1.f : value; }
@@ -27,6 +31,9 @@ struct FigureSkinPack {
     v("defaultFace", defaultFace);
     v("failFace", failFace);
     v("hardFace", hardFace);
+    v("oneHandPoseCount", oneHandPoseCount);
+    v("twoHandPoseCount", twoHandPoseCount);
+    v("danceActionNames", danceActionNames);
   }
 };
 
