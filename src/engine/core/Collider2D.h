@@ -2,8 +2,9 @@
 // 2D colliders for trigger detection. Overlaps are tested in the fixed step in world space (position and
 // lossy scale; rotation is ignored, boxes stay axis-aligned). When two enabled colliders on active objects,
 // at least one of them a trigger, start or stop overlapping, every component on both objects gets
-// OnTriggerEnter2D / OnTriggerExit2D with the other collider. A collider disabled or destroyed while
-// touching sends the exit on the next fixed step.
+// OnTriggerEnter2D / OnTriggerExit2D with the other collider. A collider disabled (or its object
+// deactivated) while touching sends the exit on the next fixed step; a destroyed one sends it to the other
+// object at the end of the frame, while it still exists. Edges that only touch do not overlap.
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 
@@ -54,6 +55,7 @@ public:
     v("radius", radius);
   }
   float worldRadius() const;
+  Vector2 WorldCenterOf() const { return WorldCenter(); }
   Rect bounds() const override;
   bool Overlaps(const Collider2D& other) const override;
 };

@@ -35,8 +35,7 @@ void AssertFailed(const std::string& message, const char* file, int line) {
 
 // ---- GameObject ----
 
-static int NextInstanceId() {
-  // Unique for the whole process and never reused, across engines and scenes.
+int GameObject::NextInstanceId() {
   static std::atomic<int> next{1};
   return next.fetch_add(1);
 }
@@ -146,55 +145,4 @@ bool Component::IsRoutineRunning(RoutineHandle handle) const {
 void Destroy(Component* component) {
   if (!component || !component->IsValid()) return;
   component->gameObject()->scene()->MarkDestroyed(component);
-}
-
-// ---- Instantiate ----
-
-static void CopyTree(GameObject* original, Transform* parent, hoist::reflect::CopyContext& ctx,
-                     std::vector<std::pair<Component*, Component*>>& pairs) {
-  Scene* scene = parent->gameObject()->scene();
-  GameObject* copy = scene->CreateObject(original->name, parent);
-  ctx.objects[original] = copy;
-  Transform* t = copy->transform();
-  t->SetLocalPosition(original->transform()->localPosition());
-  t->SetLocalEulerAngles(original->transform()->localEulerAngles());
-  t->SetLocalScale(original->transform()->localScale());
-  copy->SetActive(original->activeSelf());
-  for (const auto& c : original->components()) {
-    if (!c->IsValid()) continue;
-    Component* nc = copy->Attach(c->CreateSameType());
-    ctx.components[c.get()] = nc;
-    pairs.emplace_back(c.get(), nc);
-  }
-  for (Transform* child : original->transform()->children())
-    if (child->gameObject()->IsValid()) CopyTree(child->gameObject(), t, ctx, pairs);
-}
-
-static GameObject* InstantiateAt(GameObject* original, Transform* parent, const Vector3* worldPosition) {
-  if (!original || !original->IsValid()) {
-    Debug::LogError("Instantiate: the original object is missing");
-    return nullptr;
-  }
-  Scene* scene = original->scene();
-  // Build the copy inside the inactive prefab store so no Awake runs before the fields are copied.
-  GameObject* store = scene->PrefabStore();
-  hoist::reflect::CopyContext ctx;
-  std::vector<std::pair<Component*, Component*>> pairs;
-  CopyTree(original, store->transform(), ctx, pairs);
-  for (auto& [from, to] : pairs) {
-    to->CopyFieldsFrom(*from, ctx);
-    to->SetEnabled(from->enabled());
-  }
-  GameObject* copy = ctx.objects[original];
-  if (worldPosition) {
-    Vector3 local = parent ? parent->InverseTransformPoint(*worldPosition) : *worldPosition;
-    copy->transform()->SetLocalPosition(local);
-  }
-  copy->transform()->SetParent(parent, false);
-  return copy;
-}
-
-GameObject* Instantiate(GameObject* original, Transform* parent) { return InstantiateAt(original, parent, nullptr); }
-GameObject* Instantiate(GameObject* original, Transform* parent, Vector3 worldPosition) {
-  return InstantiateAt(original, parent, &worldPosition);
 }

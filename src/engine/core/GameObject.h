@@ -57,7 +57,11 @@ public:
 private:
   friend class Scene;
   friend class Transform;
+  friend class SceneLoader;
+  friend GameObject* InstantiateObject(GameObject*, Transform*, const Vector3*);
   GameObject(Scene* scene, std::string_view name, int instanceId);
+  // Unique for the whole process and never reused, across engines and scenes.
+  static int NextInstanceId();
   Component* Attach(std::unique_ptr<Component> component);
   template <class T, class Fn> void VisitChildren(bool includeInactive, Fn&& fn) const;
 
@@ -67,7 +71,11 @@ private:
   int instanceId_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool freeing_ = false;  // set at the end of the frame just before the object is freed
 };
+
+// Instantiate's work (in Instantiate.cpp); `worldPosition` may be null.
+GameObject* InstantiateObject(GameObject* original, Transform* parent, const Vector3* worldPosition);
 
 // Deep copy of a live subtree with its components (through their reflected fields). References inside the
 // copied subtree are remapped to the copy; references to outside objects and assets are shared. The copy

@@ -29,6 +29,8 @@
 // A value type with a Reflect template (AnimationCurve, Gradient) needs nothing; specialise only to
 // accept a shorter authored form.
 #include <charconv>
+#include <filesystem>
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -50,6 +52,7 @@
 namespace hoist {
 class ResourceStore;
 }
+class Scene;
 
 // Primary template: a field type nobody taught the reflection about.
 template <class T, class Enable = void> struct ReflectTraits {
@@ -107,6 +110,13 @@ public:
   // Parses a resource as JSON, failing with line and column (cached).
   const Json& LoadJsonResource(std::string_view path);
   const hoist::ResourceStore* resources() const { return resources_; }
+  // Folders tried after the resources for includes and prefabs (the folder of a scene read from a file).
+  void AddSearchDir(std::filesystem::path dir);
+  const std::vector<std::filesystem::path>& searchDirs() const { return searchDirs_; }
+  std::optional<std::string> LoadTextResource(std::string_view path) const;
+
+  // The scene being loaded; prefab references ({"prefab": "prefabs/coin.json"}) load through it.
+  Scene* scene = nullptr;
 
 private:
   struct Frame {
@@ -124,7 +134,13 @@ private:
   std::vector<Deferred> deferred_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> jsonCache_;
   const hoist::ResourceStore* resources_;
+  std::vector<std::filesystem::path> searchDirs_;
 };
+
+// Deeper nesting of lists and objects than this in a scene, prefab or include file is refused.
+constexpr int kMaxJsonDepth = 256;
+// hoist::ParseJson after a nesting check: false with "line L, column C: <what>".
+bool ParseGuarded(std::string_view text, Json& out, std::string& error);
 
 class WriteContext {
 public:

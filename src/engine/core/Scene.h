@@ -16,7 +16,10 @@ class Engine;
 class Collider2D;
 namespace hoist {
 class ResourceStore;
+namespace reflect {
+class ReadContext;
 }
+}  // namespace hoist
 
 class Scene {
 public:
@@ -37,7 +40,7 @@ public:
   GameObject* FindByInstanceID(int id) const;
   size_t objectCount() const { return objects_.size(); }
   size_t componentCount() const { return components_.size(); }
-  size_t routineCount() const { return routines_.size(); }
+  size_t routineCount() const;  // running routines
 
   // Loads a scene file (a resource path such as "scenes/game.json", or a file path) into this scene,
   // which must be empty. False with one message naming the file, the JSON path and the problem; the scene
@@ -47,6 +50,8 @@ public:
   // Objects of a prefab file, held inactive outside the scene tree as a template for Instantiate
   // (a field written {"prefab": "prefabs/coin.json"} points at one). Cached per path.
   GameObject* LoadPrefab(std::string_view path, std::string& error);
+  // The same from inside another load (`outer` gives its search folders and catches prefab cycles).
+  GameObject* LoadPrefabNested(std::string_view path, hoist::reflect::ReadContext* outer, std::string& error);
   // Destroys everything at once (OnDisable, OnDestroy), for tests and before loading another scene.
   void Clear();
 
@@ -102,15 +107,34 @@ private:
   void AwakeAndEnable(GameObject* go);
   void FreeObject(GameObject* go);
   void DetectTriggers();
+  void CollectSubtree(GameObject* go, bool activeOnly, std::vector<Component*>& out) const;
+  std::vector<Component*>& PushScratch();
+  void PopScratch() { --scratchDepth_; }
+  void SendTriggerExitsOf(Collider2D* dying);
+  void CompactRoutines();
+  void FreePending();
+  friend class SceneLoader;
+  friend GameObject* InstantiateObject(GameObject*, Transform*, const Vector3*);
 
   Engine* engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;  // creation order; update order
-  std::vector<Routine> routines_;
+  // Each routine lives in its own block so a step may start others (growing the list) while it runs.
+  std::vector<std::unique_ptr<Routine>> routines_;
   std::vector<Collider2D*> colliders_;
-  std::vector<std::pair<int, int>> touching_;  // trigger pairs by collider order id
+  std::vector<std::pair<int, int>> touching_;  // trigger pairs by collider id, sorted
+  std::vector<std::pair<int, int>> overlapScratch_;
+  std::vector<std::pair<int, int>> changeScratch_;
+  std::vector<std::vector<Component*>> scratch_;  // one list per nesting level of activation walks
+  size_t scratchDepth_ = 0;
+  std::vector<GameObject*> freeScratch_;
+  std::vector<std::string> prefabsLoading_;  // the chain of prefab files being read, against cycles
+  std::filesystem::path loadDir_;  // folder of the scene file being loaded from disk
+  int loading_ = 0;       // while > 0 new components wait for the loader to wake them
+  int stepping_ = 0;      // routine steps on the stack
+  int nextColliderId_ = 1;
   std::unordered_map<int, GameObject*> byId_;
   std::unordered_map<std::string, GameObject*> prefabs_;
   GameObject* prefabStore_ = nullptr;
@@ -120,5 +144,5 @@ private:
   uint64_t nextRoutineId_ = 1;
   mutable int walking_ = 0;
   bool inRoutinePhase_ = false;
-  bool needsCompact_ = false;
+  bool needsCompact_ = false;  // dead routines wait in the list
 };
