@@ -1,0 +1,100 @@
+#pragma once
+// What the two force-bar modes (Mode_Arrow, Mode_AutoArrow) share: the authored fields, the bar value and
+// its bands, the band generators with their presets, the lock-in record and the settlement steps both use.
+// Not a scene component itself.
+#include <string>
+#include <vector>
+
+#include "data/CurveGroup.h"
+#include "data/VoiceTeam.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Reflect.h"
+#include "game/Mode_Base.h"
+#include "game/Sundries.h"
+#include "modes/arrow/StageBands.h"
+#include "modes/arrow/StagePack.h"
+
+#if __has_include("engine/audio/AudioSource.h")
+#include "engine/audio/AudioSource.h"
+#define HOIST_ARROW_AUDIO_SOURCE_REFLECTED 1
+#else
+class AudioSource;
+#endif
+
+class ArrowModeBase : public Mode_Base {
+public:
+  // ---- authored ----
+  Sundries sundries;                            // colorGroup: band colours "good" and "perfect"
+  CurveGroup curveGroup;                        // "FastToSlow" for the bar animations
+  AnimationCurve forceProgressAcceleratedCurve; // Arrow charge: elapsed fraction -> bar value
+  float forceProgressTime = 1;                  // Arrow charge time, seconds; <= 0 counts as 1
+  float itemAcceleratedSpeed = 0.01f;
+  float itemLimitAcceleratedVelocity = 0.06f;
+  Transform* top_Point = nullptr;
+  Transform* eat_Point = nullptr;
+  VoiceTeam breakVoices;                        // AutoArrow's break voices by group
+  VoiceDataPack commonBreakVoiceData;
+  AudioSource* effectAudioSource = nullptr;     // plays the lock-in effect sound
+
+  // ---- run time ----
+  float progress = 0;       // bar value 0..1
+  StageGroup stageGroup;    // current bands
+  float touchTime = 0;      // run clock at the start of the current charge or wave
+  float eatTime = 0;
+  float ItemAcceleratedVelocity = 0;
+  int lastVoiceIndex = -1;
+  std::vector<int> voiceIndexs;
+  bool figurerRightOrLeft = false;
+
+  // Lock-in record of the latest stop.
+  int progressValue = 0;
+  float init_Progress = 0;
+  float acceleration = 0;
+
+  template <class V> void Reflect(V& v) {
+    Mode_Base::Reflect(v);
+    v("sundries", sundries);
+    v("curveGroup", curveGroup);
+    v("forceProgressAcceleratedCurve", forceProgressAcceleratedCurve);
+    v("forceProgressTime", forceProgressTime);
+    v("itemAcceleratedSpeed", itemAcceleratedSpeed);
+    v("itemLimitAcceleratedVelocity", itemLimitAcceleratedVelocity);
+    v("top_Point", top_Point);
+    v("eat_Point", eat_Point);
+    v("breakVoices", breakVoices);
+    v("commonBreakVoiceData", commonBreakVoiceData);
+#ifdef HOIST_ARROW_AUDIO_SOURCE_REFLECTED
+    v("effectAudioSource", effectAudioSource);
+#endif
+    v("progress", progress);
+    v("stageGroup", stageGroup);
+  }
+
+  // ---- presets of RandomRoundData ----
+  static constexpr stage_bands::SpacedPreset kDefault{0.5f, 1, 0.2f, 0.24f, 0.2f, 0.74f, 1, 0.024f, 0.064f, 0.04f};
+
+  // ---- bands ----
+  // Replaces the bands and draws them on this mode's instrument.
+  void SetForceStages(const std::vector<StagePack>& stagePacks);
+  void MiddleRandomRoundData(float goodMinSzie, float goodMaxSzie, float perfectMinSzie, float perfectMaxSize);
+  virtual void RandomRoundData(float goodInit, int goodCount, float goodMinSzie, float goodMaxSzie,
+                               float goodEndDistance, float perfectInit, int perfectCount, float perfectMinSzie,
+                               float perfectMaxSize, float perfectEndDistance);
+  void RandomRoundData(const stage_bands::SpacedPreset& p);
+
+  // The bar value the player would stop at now, and whether a stop there scores (for the autoplay bot).
+  const StageGroup& bands() const { return stageGroup; }
+  virtual bool AcceptsStop() const = 0;  // a tap (AutoArrow) or a release (Arrow) is taken this frame
+
+  // Which instrument: 0 the vertical bar, 1 the half-circle gauge.
+  virtual int hudFamily() const = 0;
+
+protected:
+  stage_bands::BandColors BandColors() const;
+  float Eased(float fraction);  // curve "FastToSlow" at fraction, or the fraction itself without the curve
+  // Title "Fail" of the settlement, "Try Again!" without a text.
+  void SetFailTitle();
+  void SetWinTitle();
+  // The force numbers at a bar value.
+  std::vector<StagePack> scratch_;
+};
