@@ -29,6 +29,7 @@ public:
   const AtlasGlyph& Get(TTF_Font* face, int pixelSize, char32_t cp);
   SDL_Texture* Page(int page) const { return pages_[static_cast<size_t>(page)].texture; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
+  int pageSize() const { return pageSize_; }
   int texturesCreated() const { return created_; }
 
 private:

@@ -1,0 +1,103 @@
+#pragma once
+// Draws a scene with SDL_Renderer into the current render target, which is the logical screen (1080x1920
+// on the desktop): first the world (sprites through the main camera, sorted by sorting group, layer, order
+// and scene order, clipped by rectangular sprite masks), then particles, then every UI canvas over it in
+// hierarchy order. The shader model of sprite materials is documented in docs/renderer.md.
+//
+// Steady frames allocate nothing and create no texture: the draw lists, meshes and vertex buffers keep
+// their storage, sprite textures are cached per drawn size, glyphs live in atlas pages.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/backend/sdl/GlyphAtlas.h"
+#include "engine/backend/sdl/TextureCache.h"
+#include "engine/core/Math.h"
+#include "engine/render/FillGeometry.h"
+
+class Camera;
+class Component;
+class Font;
+class GameObject;
+class Graphic;
+class ParticleSystem;
+class Scene;
+class SpriteMask;
+class SpriteRenderer;
+class Text;
+
+namespace hoist::backend {
+
+struct RenderStats {
+  int sprites = 0;    // world sprites drawn
+  int graphics = 0;   // UI images drawn
+  int glyphs = 0;     // text glyphs drawn
+  int particles = 0;
+};
+
+class SceneRenderer {
+public:
+  SceneRenderer(SDL_Renderer* renderer, Vector2Int logicalSize);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears to the main camera's background colour and draws the world and the canvases.
+  void Draw(Scene& scene);
+  // A line of text at a screen position (pixels from the top-left), for the frame-time overlay.
+  void DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color);
+
+  const RenderStats& stats() const { return stats_; }
+  // Textures made over the renderer's life: sprite rasters and glyph pages.
+  int texturesCreated() const { return textures_.texturesCreated() + atlas_.texturesCreated(); }
+  TextureCache& textures() { return textures_; }
+  Vector2Int logicalSize() const { return size_; }
+
+private:
+  struct WorldItem {
+    SpriteRenderer* renderer;                // or particles
+    const ParticleSystem* particles;
+    int groupLayer, groupOrder, groupIndex;  // the outermost sorting group (or the renderer itself)
+    int layer, order, index;
+    const SpriteMask* mask;                  // the clip for VisibleInsideMask; null for none
+  };
+  struct WalkState;
+  void CollectWorld(GameObject* go, WalkState st);
+  void DrawWorld(const Camera& cam);
+  void DrawSprite(const Camera& cam, const WorldItem& item);
+  // Particles as one batch of rotated quads; `cam` null for a canvas system (its world space is the screen).
+  void DrawParticles(const ParticleSystem& ps, const Camera* cam);
+  void CollectCanvas(GameObject* go);
+  void DrawCanvases();
+  void DrawGraphic(const Graphic& g);
+  void DrawText(const Text& t);
+  void SetClip(const Rect* screenRect);  // y-up screen pixels; null clears the clip
+  void FlushGlyphs();
+
+  SDL_Renderer* renderer_;
+  Vector2Int size_;
+  TextureCache textures_;
+  GlyphAtlas atlas_;
+  RenderStats stats_;
+
+  std::vector<WorldItem> world_;
+  std::vector<const SpriteMask*> masks_;
+  std::vector<Component*> canvasItems_;  // graphics and canvas particle systems, back to front
+  FillMesh mesh_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  // Glyph quads batched per atlas page while one text (or label) is drawn.
+  struct PageBatch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  std::vector<PageBatch> pages_;
+  int walkIndex_ = 0;
+  bool clipOn_ = false;
+  SDL_Rect clip_{0, 0, 0, 0};
+};
+
+}  // namespace hoist::backend

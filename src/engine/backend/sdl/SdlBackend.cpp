@@ -1,0 +1,317 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Host.h"
+#include "engine/render/MediaLog.h"
+
+namespace hoist::backend {
+
+SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {}
+
+SdlBackend::~SdlBackend() { Close(); }
+
+const char* SdlBackend::driverName() const {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return "none";
+}
+
+bool SdlBackend::OpenDisplay(std::string& error) {
+  if (renderer_) return true;
+  if (options_.headless) {
+    // No X server, no window: an OpenGL surface through EGL (Mesa's llvmpipe when there is no GPU).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  // A finger is a finger and the mouse is the mouse: no synthesised duplicates either way.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("the display does not start (") + SDL_GetError() +
+            "); run with --headless, or with --headless --screenshot FILE to draw off-screen";
+    return false;
+  }
+  videoStarted_ = true;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  int w = options_.windowWidth, h = options_.windowHeight;
+  if (options_.headless) {
+    flags |= SDL_WINDOW_HIDDEN;
+    w = options_.logical.x;
+    h = options_.logical.y;
+  } else {
+    flags |= SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window_ = SDL_CreateWindow("Hoist", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, w), std::max(1, h), flags);
+  if (!window_) {
+    error = std::string("the window does not open: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_)
+      media::LogError(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing with SDL's software renderer, slowly");
+  }
+  if (!renderer_) {
+    error = std::string("no renderer: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, options_.logical.x, options_.logical.y);
+  if (!frame_) {
+    error = std::string("no off-screen frame of ") + std::to_string(options_.logical.x) + "x" + std::to_string(options_.logical.y) +
+            ": " + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  scene_ = std::make_unique<SceneRenderer>(renderer_, options_.logical);
+  char line[160];
+  std::snprintf(line, sizeof line, "renderer: %s, screen %dx%d, %s", driverName(), options_.logical.x, options_.logical.y,
+                options_.headless ? "off-screen" : ("window " + std::to_string(w) + "x" + std::to_string(h)).c_str());
+  media::Log(line);
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+bool SdlBackend::Open(Engine& engine, std::string& error) {
+  (void)engine;
+  if (options_.screenshotDir.empty()) {
+    std::string data = Application::persistentDataPath();
+    if (!data.empty()) options_.screenshotDir = data;
+  }
+  return OpenDisplay(error);
+}
+
+void SdlBackend::Close() {
+  scene_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoStarted_ = false;
+}
+
+double SdlBackend::FrameSeconds() {
+  uint64_t now = SDL_GetPerformanceCounter();
+  double real = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  frameMsAverage_ = frameMsAverage_ == 0 ? real * 1000 : frameMsAverage_ * 0.95 + real * 1000 * 0.05;
+  if (options_.headless) return options_.frameSeconds;
+  return std::clamp(real, 0.0, 1.0);
+}
+
+SDL_Rect SdlBackend::Letterbox() const {
+  int ow = options_.logical.x, oh = options_.logical.y;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  double sx = static_cast<double>(ow) / options_.logical.x, sy = static_cast<double>(oh) / options_.logical.y;
+  double s = std::min(sx, sy);
+  int w = std::max(1, static_cast<int>(std::lround(options_.logical.x * s)));
+  int h = std::max(1, static_cast<int>(std::lround(options_.logical.y * s)));
+  return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
+bool SdlBackend::WindowToLogical(float wx, float wy, float& lx, float& ly) const {
+  if (!window_) return false;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float dpi = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+  SDL_Rect box = Letterbox();
+  lx = (wx * dpi - static_cast<float>(box.x)) * static_cast<float>(options_.logical.x) / static_cast<float>(box.w);
+  ly = (wy * dpi - static_cast<float>(box.y)) * static_cast<float>(options_.logical.y) / static_cast<float>(box.h);
+  bool inside = lx >= 0 && ly >= 0 && lx <= static_cast<float>(options_.logical.x) && ly <= static_cast<float>(options_.logical.y);
+  lx = std::clamp(lx, 0.0f, static_cast<float>(options_.logical.x));
+  ly = std::clamp(ly, 0.0f, static_cast<float>(options_.logical.y));
+  return inside;
+}
+
+void SdlBackend::ToggleFullscreen() {
+  if (!window_ || options_.headless) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
+  if (!videoStarted_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    hoist::InputEvent ev;
+    switch (e.type) {
+      case SDL_QUIT:
+        ev.type = hoist::InputEvent::Type::Quit;
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ev.x, ev.y);
+        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? hoist::InputEvent::Type::Down : hoist::InputEvent::Type::Up;
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
+        ev.type = hoist::InputEvent::Type::Move;
+        out.push_back(ev);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        WindowToLogical(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), ev.x, ev.y);
+        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == e.tfinger.fingerId; });
+        if (it == fingers_.end()) {
+          if (e.type != SDL_FINGERDOWN) break;
+          int id = 0;
+          while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+          fingers_.emplace_back(e.tfinger.fingerId, id);
+          it = fingers_.end() - 1;
+        }
+        ev.fingerId = it->second;
+        ev.type = e.type == SDL_FINGERDOWN ? hoist::InputEvent::Type::Down
+                  : e.type == SDL_FINGERUP ? hoist::InputEvent::Type::Up
+                                           : hoist::InputEvent::Type::Move;
+        if (e.type == SDL_FINGERUP) fingers_.erase(it);
+        out.push_back(ev);
+        break;
+      }
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F11) ToggleFullscreen();
+        if (k == SDLK_F12) pendingScreenshot_ = true;
+        if (k == SDLK_F3) showFrameTime_ = !showFrameTime_;
+        ev.type = hoist::InputEvent::Type::Key;
+        ev.key = SDL_GetKeyName(k);
+        if (!ev.key.empty()) out.push_back(ev);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void SdlBackend::Present() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect box = Letterbox();
+  SDL_RenderCopy(renderer_, frame_, nullptr, &box);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Render(Engine& engine) {
+  if (!renderer_ || !scene_) return;
+  SDL_SetRenderTarget(renderer_, frame_);
+  scene_->Draw(engine.scene());
+  if (showFrameTime_) {
+    std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
+                  frameMsAverage_ > 0 ? 1000.0 / frameMsAverage_ : 0.0);
+    SDL_FRect back{8, 8, 330, 48};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
+    SDL_RenderFillRectF(renderer_, &back);
+    scene_->DrawLabel(overlay_, 16, 12, 32, Color(1, 0.92f, 0.2f, 1));
+  }
+  drewFrame_ = true;
+  if (pendingScreenshot_) {
+    pendingScreenshot_ = false;
+    char name[64];
+    std::snprintf(name, sizeof name, "screenshot-%d-%03d.png", engine.framesRun(), ++screenshotCount_);
+    std::filesystem::path file = options_.screenshotDir.empty() ? std::filesystem::path(name) : options_.screenshotDir / name;
+    std::string error;
+    if (SaveScreenshot(file, error)) media::Log("screenshot saved: " + file.string());
+    else media::LogError(error);
+  }
+  if (!options_.headless) Present();
+}
+
+void SdlBackend::Pace(int targetFrameRate) {
+  if (options_.headless || !renderer_) return;
+  int refresh = 60;
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+  // The display cannot show more than its refresh rate: wait for it then; below it, sleep to the target.
+  bool wantVsync = targetFrameRate <= 0 || targetFrameRate >= refresh;
+  if (wantVsync != vsync_) {
+    SDL_RenderSetVSync(renderer_, wantVsync ? 1 : 0);
+    vsync_ = wantVsync;
+  }
+  if (vsync_) {
+    frameStart_ = 0;
+    return;
+  }
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = freq / static_cast<uint64_t>(targetFrameRate);
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (frameStart_ == 0 || now > frameStart_ + 2 * period) frameStart_ = now;  // first frame, or far behind: restart
+  frameStart_ += period;
+  while (true) {
+    now = SDL_GetPerformanceCounter();
+    if (now >= frameStart_) break;
+    uint64_t left = frameStart_ - now;
+    uint32_t ms = static_cast<uint32_t>(left * 1000 / freq);
+    if (ms > 1) SDL_Delay(ms - 1);
+  }
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+  if (!renderer_ || !frame_) {
+    error = "no display to take a screenshot from";
+    return false;
+  }
+  if (!drewFrame_) {
+    error = "no frame was drawn, so there is no screenshot";
+    return false;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, options_.logical.x, options_.logical.y, 32, SDL_PIXELFORMAT_ABGR8888);
+  bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  if (!ok) {
+    error = std::string("the frame cannot be read back: ") + SDL_GetError();
+    if (s) SDL_FreeSurface(s);
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) {
+    error = "screenshot " + file.string() + " was not written: " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptions& o, std::string& error) -> std::unique_ptr<Backend> {
+  SdlBackendOptions so;
+  so.headless = o.headless;
+  so.frameSeconds = o.dt;
+  so.windowWidth = o.windowWidth;
+  so.windowHeight = o.windowHeight;
+  so.fullscreen = o.fullscreen;
+  if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
+  auto b = std::make_unique<SdlBackend>(so);
+  if (!b->OpenDisplay(error)) return nullptr;
+  return b;
+});
+}  // namespace
+
+}  // namespace hoist::backend

@@ -1,0 +1,79 @@
+#pragma once
+// The window backend ("sdl"): an SDL2 window showing the logical screen (1080x1920) letterboxed in a
+// resizable portrait window (540x960 by default), or, in headless runs, an off-screen OpenGL surface of
+// the logical size (SDL_VIDEODRIVER=offscreen: EGL on Mesa's llvmpipe, no X server). Every frame is drawn
+// into a logical-size target texture, which the window shows scaled and which screenshots read back.
+//
+// Keys of its own: F11 toggles fullscreen, F12 saves a screenshot to the data folder, F3 shows the frame
+// time. All keys are also passed on to the game.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Backend.h"
+
+namespace hoist::backend {
+
+class SceneRenderer;
+
+struct SdlBackendOptions {
+  bool headless = false;           // off-screen, fixed frame time, no window events
+  double frameSeconds = 0.0125;    // the fixed frame time of a headless run
+  int windowWidth = 540, windowHeight = 960;
+  bool fullscreen = false;
+  Vector2Int logical{1080, 1920};
+  std::filesystem::path screenshotDir;  // where F12 writes (empty: the current folder)
+};
+
+class SdlBackend final : public Backend {
+public:
+  explicit SdlBackend(SdlBackendOptions options);
+  ~SdlBackend() override;
+
+  const char* name() const override { return "sdl"; }
+  bool Open(Engine& engine, std::string& error) override;
+  double FrameSeconds() override;
+  void PollEvents(std::vector<hoist::InputEvent>& out) override;
+  void Render(Engine& engine) override;
+  void Pace(int targetFrameRate) override;
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+  Vector2Int screenSize() const override { return options_.logical; }
+  void Close() override;
+
+  // Opens the window (or off-screen surface) and the renderer without an engine (benchmarks, tests).
+  bool OpenDisplay(std::string& error);
+  SDL_Renderer* renderer() const { return renderer_; }
+  SceneRenderer* sceneRenderer() const { return scene_.get(); }
+  // Name of the SDL render driver in use ("opengl", "opengles2", ...).
+  const char* driverName() const;
+  bool drewFrame() const { return drewFrame_; }
+
+private:
+  SDL_Rect Letterbox() const;  // where the logical screen sits in the window's output, in output pixels
+  bool WindowToLogical(float wx, float wy, float& lx, float& ly) const;
+  void ToggleFullscreen();
+  void Present();
+
+  SdlBackendOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // the logical screen
+  std::unique_ptr<SceneRenderer> scene_;
+  bool videoStarted_ = false;
+  bool drewFrame_ = false;
+  bool showFrameTime_ = false;
+  bool vsync_ = false;
+  uint64_t lastCounter_ = 0;
+  uint64_t frameStart_ = 0;
+  double frameMsAverage_ = 0;
+  int screenshotCount_ = 0;
+  bool pendingScreenshot_ = false;
+  // Touch fingers by SDL id -> our small id (the lowest free, so one finger is pointer 0 like the mouse).
+  std::vector<std::pair<int64_t, int>> fingers_;
+  char overlay_[64] = {};
+};
+
+}  // namespace hoist::backend
