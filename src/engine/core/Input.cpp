@@ -11,6 +11,7 @@ void InputState::BeginFrame(std::vector<InputEvent>& events, int screenHeight, b
   keysDown.clear();
   keysUp.clear();
   keysHeld.clear();
+  textInput.clear();
   // Fingers lifted last frame are gone now; the others become stationary.
   fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.ended; }),
                  fingers_.end());
@@ -37,6 +38,10 @@ void InputState::BeginFrame(std::vector<InputEvent>& events, int screenHeight, b
     Vector2 p(e.x, static_cast<float>(screenHeight) - e.y);
     if (e.type == InputEvent::Type::Quit) {
       quitRequested = true;
+      continue;
+    }
+    if (e.type == InputEvent::Type::Text) {
+      textInput += e.key;
       continue;
     }
     if (e.type == InputEvent::Type::Key) {
@@ -104,6 +109,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && I().mouseDown
 bool Input::GetMouseButton(int button) { return button == 0 && I().mouseHeld; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && I().mouseUp; }
 Vector3 Input::mousePosition() { return Vector3(I().mousePosition); }
+const std::string& Input::inputString() { return I().textInput; }
 int Input::touchCount() { return static_cast<int>(I().touches.size()); }
 Touch Input::GetTouch(int index) {
   const auto& t = I().touches;

@@ -31,6 +31,8 @@ struct Input {
   static bool GetKey(std::string_view name);
   static bool GetKeyUp(std::string_view name);
   static bool anyKeyDown();
+  // UTF-8 text typed during this frame (keyboard text entry; empty on most frames).
+  static const std::string& inputString();
   static bool multiTouchEnabled();
   static void SetMultiTouchEnabled(bool enabled);
 };
@@ -44,7 +46,7 @@ namespace hoist {
 // One input event as a backend, a replay or a bot delivers it. Positions are pixels of the logical screen
 // with the origin at the top-left (as on a screenshot); the engine flips y when it builds the frame's state.
 struct InputEvent {
-  enum class Type { Down, Move, Up, Key, Quit };
+  enum class Type { Down, Move, Up, Key, Quit, Text };  // Text: `key` holds the UTF-8 text typed
   Type type = Type::Down;
   float x = 0, y = 0;
   int fingerId = 0;  // 0 for the mouse
@@ -62,6 +64,7 @@ public:
   Vector2 mousePosition;
   std::vector<Touch> touches;
   std::vector<std::string> keysDown, keysHeld, keysUp;
+  std::string textInput;  // UTF-8 typed during this frame
   bool multiTouchEnabled = true;
   bool quitRequested = false;
   std::vector<InputEvent> carry;  // events delayed to the next frame
