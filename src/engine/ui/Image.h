@@ -28,7 +28,7 @@ public:
   template <class V> void Reflect(V& v) {
     Graphic::Reflect(v);
     v("sprite", sprite);
-    v("type", type);
+    v("imageType", type);  // "type" names the component in scene files
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillClockwise", fillClockwise);
