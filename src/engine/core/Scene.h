@@ -1,6 +1,7 @@
 #pragma once
 // The scene owns every GameObject of a run and drives the frame phases over their components.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -127,7 +128,7 @@ private:
   std::vector<std::pair<int, int>> touching_;  // trigger pairs by collider id, sorted
   std::vector<std::pair<int, int>> overlapScratch_;
   std::vector<std::pair<int, int>> changeScratch_;
-  std::vector<std::vector<Component*>> scratch_;  // one list per nesting level of activation walks
+  std::deque<std::vector<Component*>> scratch_;  // one list per nesting level of walks (a deque: growing keeps the outer lists in place)
   size_t scratchDepth_ = 0;
   std::vector<GameObject*> freeScratch_;
   std::vector<std::string> prefabsLoading_;  // the chain of prefab files being read, against cycles

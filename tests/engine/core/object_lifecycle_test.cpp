@@ -1,0 +1,241 @@
+// The object tree's lifecycle: creation order, Start timing, SetActive, deferred destroy, instance ids and
+// the tree guard.
+#include <algorithm>
+
+#include "CoreTestRig.h"
+
+HOIST_REGISTER_COMPONENT(Probe)
+
+using coretest::Frame;
+using coretest::TakeJournal;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines Only(const Lines& lines, std::initializer_list<const char*> hooks) {
+  Lines out;
+  for (const auto& l : lines)
+    for (const char* h : hooks)
+      if (l.size() > std::string_view(h).size() && l.ends_with(std::string(".") + h)) out.push_back(l);
+  return out;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+  void SetUp() override { TakeJournal(); }
+  Scene scene{nullptr};
+};
+
+TEST_F(Lifecycle, AwakeAndOnEnableRunAtCreationStartOnTheNextFrameThenUpdate) {
+  GameObject* a = scene.CreateObject("A");
+  a->AddComponent<Probe>();
+  GameObject* b = scene.CreateObject("B", a->transform());
+  b->AddComponent<Probe>();
+  EXPECT_EQ(TakeJournal(), (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+
+  Frame(scene);
+  EXPECT_EQ(Only(TakeJournal(), {"Start", "Update", "LateUpdate", "FixedUpdate"}),
+            (Lines{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+  Frame(scene);
+  EXPECT_EQ(Only(TakeJournal(), {"Start", "Update", "FixedUpdate"}),
+            (Lines{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update"}));
+}
+
+TEST_F(Lifecycle, AComponentAddedDuringUpdateStartsNextFrameAndIsNotUpdatedBefore) {
+  GameObject* a = scene.CreateObject("A");
+  Probe* p = a->AddComponent<Probe>();
+  Probe* late = nullptr;
+  p->onUpdate = [&](Probe&) {
+    if (!late) {
+      late = scene.CreateObject("Late")->AddComponent<Probe>();
+    }
+  };
+  Frame(scene);
+  Lines first = TakeJournal();
+  EXPECT_NE(std::find(first.begin(), first.end(), "Late.Awake"), first.end());
+  EXPECT_EQ(std::find(first.begin(), first.end(), "Late.Update"), first.end());
+  EXPECT_EQ(std::find(first.begin(), first.end(), "Late.Start"), first.end());
+  Frame(scene);
+  Lines second = Only(TakeJournal(), {"Start", "Update"});
+  EXPECT_EQ(second, (Lines{"Late.Start", "A.Update", "Late.Update"}));
+}
+
+TEST_F(Lifecycle, ADisabledComponentAwakesButStartsOnlyOnceEnabled) {
+  GameObject* a = scene.CreateObject("A");
+  a->SetActive(false);
+  Probe* p = a->AddComponent<Probe>();
+  p->SetEnabled(false);
+  EXPECT_TRUE(TakeJournal().empty());  // nothing runs on an inactive object
+  a->SetActive(true);
+  EXPECT_EQ(TakeJournal(), (Lines{"A.Awake"}));
+  Frame(scene);
+  EXPECT_TRUE(Only(TakeJournal(), {"Start", "Update"}).empty());
+  p->SetEnabled(true);
+  EXPECT_EQ(TakeJournal(), (Lines{"A.OnEnable"}));
+  Frame(scene);
+  EXPECT_EQ(Only(TakeJournal(), {"Start", "Update"}), (Lines{"A.Start", "A.Update"}));
+  EXPECT_TRUE(p->isActiveAndEnabled());
+}
+
+TEST_F(Lifecycle, SetActiveCascadesThroughTheSubtreeButNotIntoInactiveChildren) {
+  GameObject* root = scene.CreateObject("Root");
+  GameObject* kid = scene.CreateObject("Kid", root->transform());
+  GameObject* off = scene.CreateObject("Off", root->transform());
+  GameObject* deep = scene.CreateObject("Deep", off->transform());
+  off->SetActive(false);
+  for (GameObject* g : {root, kid, off, deep}) g->AddComponent<Probe>();
+  TakeJournal();
+
+  root->SetActive(false);
+  EXPECT_EQ(TakeJournal(), (Lines{"Root.OnDisable", "Kid.OnDisable"}));
+  EXPECT_FALSE(kid->activeInHierarchy());
+  EXPECT_TRUE(kid->activeSelf());
+  root->SetActive(false);  // no change, no callbacks
+  EXPECT_TRUE(TakeJournal().empty());
+
+  root->SetActive(true);
+  EXPECT_EQ(TakeJournal(), (Lines{"Root.OnEnable", "Kid.OnEnable"}));
+  off->SetActive(true);  // first activation: Awake then OnEnable, parents first
+  EXPECT_EQ(TakeJournal(), (Lines{"Off.Awake", "Off.OnEnable", "Deep.Awake", "Deep.OnEnable"}));
+}
+
+TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
+  GameObject* hidden = scene.CreateObject("Hidden");
+  hidden->SetActive(false);
+  GameObject* a = scene.CreateObject("A");
+  a->AddComponent<Probe>();
+  TakeJournal();
+  a->transform()->SetParent(hidden->transform());
+  EXPECT_EQ(TakeJournal(), (Lines{"A.OnDisable"}));
+  a->transform()->SetParent(nullptr);
+  EXPECT_EQ(TakeJournal(), (Lines{"A.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndTheObjectReportsItselfInvalidAtOnce) {
+  GameObject* a = scene.CreateObject("A");
+  GameObject* child = scene.CreateObject("Child", a->transform());
+  Probe* pa = a->AddComponent<Probe>();
+  child->AddComponent<Probe>();
+  Frame(scene);
+  TakeJournal();
+  int id = a->GetInstanceID();
+
+  bool sawInvalidInUpdate = false;
+  GameObject* watcher = scene.CreateObject("Watcher");
+  Probe* w = watcher->AddComponent<Probe>();
+  Frame(scene);  // the watcher starts
+  w->onUpdate = [&](Probe&) {
+    Destroy(a);
+    sawInvalidInUpdate = !a->IsValid() && !child->IsValid() && !pa->IsValid();
+  };
+  TakeJournal();
+  scene.RunStart();
+  scene.RunUpdate();
+  EXPECT_TRUE(sawInvalidInUpdate);
+  EXPECT_EQ(scene.Find("/A"), nullptr);
+  EXPECT_EQ(scene.FindByInstanceID(id), nullptr);
+  EXPECT_EQ(Only(TakeJournal(), {"OnDisable", "OnDestroy"}), Lines{});  // nothing freed yet
+  scene.RunLateUpdate();
+  EXPECT_EQ(Only(TakeJournal(), {"LateUpdate"}), (Lines{"Watcher.LateUpdate"}));  // destroyed: no more hooks
+  size_t before = scene.objectCount();
+  scene.EndOfFrame();
+  EXPECT_EQ(TakeJournal(), (Lines{"A.OnDisable", "Child.OnDisable", "A.OnDestroy", "Child.OnDestroy"}));
+  EXPECT_EQ(scene.objectCount(), before - 2);
+  EXPECT_EQ(scene.roots().size(), 1u);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesItsObjectAndItsSiblings) {
+  GameObject* a = scene.CreateObject("A");
+  Probe* first = a->AddComponent<Probe>();
+  Probe* second = a->AddComponent<Probe>();
+  first->tag = "first";
+  second->tag = "second";
+  Frame(scene);
+  TakeJournal();
+  Destroy(first);
+  EXPECT_FALSE(first->IsValid());
+  EXPECT_EQ(a->GetComponent<Probe>(), second);
+  Frame(scene);
+  Lines lines = TakeJournal();
+  EXPECT_EQ(Only(lines, {"OnDisable", "OnDestroy", "Update"}),
+            (Lines{"second.Update", "first.OnDisable", "first.OnDestroy"}));
+  EXPECT_EQ(a->components().size(), 1u);
+  EXPECT_TRUE(a->IsValid());
+}
+
+TEST_F(Lifecycle, DestroyFromOnDestroyIsFreedInTheSameEndOfFrame) {
+  GameObject* a = scene.CreateObject("A");
+  GameObject* b = scene.CreateObject("B");
+  a->AddComponent<Probe>()->onDestroy = [&](Probe&) { Destroy(b); };
+  b->AddComponent<Probe>();
+  TakeJournal();
+  Destroy(a);
+  scene.EndOfFrame();
+  EXPECT_EQ(Only(TakeJournal(), {"OnDestroy"}), (Lines{"A.OnDestroy", "B.OnDestroy"}));
+  EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, InstanceIdsAreNeverReused) {
+  std::vector<int> ids;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* g = scene.CreateObject("G");
+    ids.push_back(g->GetInstanceID());
+    Destroy(g);
+    scene.EndOfFrame();
+  }
+  Scene other{nullptr};
+  ids.push_back(other.CreateObject("H")->GetInstanceID());
+  std::vector<int> sorted = ids;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST_F(Lifecycle, ClearSendsOnDisableAndOnDestroyToEverything) {
+  GameObject* a = scene.CreateObject("A");
+  a->AddComponent<Probe>();
+  GameObject* hidden = scene.CreateObject("Hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>();  // never awoke: no OnDestroy
+  TakeJournal();
+  scene.Clear();
+  EXPECT_EQ(TakeJournal(), (Lines{"A.OnDisable", "A.OnDestroy"}));
+  EXPECT_EQ(scene.objectCount(), 0u);
+  EXPECT_EQ(scene.componentCount(), 0u);
+}
+
+TEST_F(Lifecycle, ChangingTheTreeDuringAWalkAsserts) {
+  coretest::AssertThrows asserts;
+  GameObject* a = scene.CreateObject("A");
+  GameObject* b = scene.CreateObject("B");
+  {
+    Scene::WalkGuard walking(scene);
+    EXPECT_THROW(b->transform()->SetParent(a->transform()), std::logic_error);
+    EXPECT_THROW(a->transform()->SetSiblingIndex(1), std::logic_error);
+    Destroy(b);  // marking is fine during a walk; freeing is not
+    EXPECT_THROW(scene.EndOfFrame(), std::logic_error);
+  }
+  scene.EndOfFrame();
+  EXPECT_EQ(scene.objectCount(), 1u);
+}
+
+TEST_F(Lifecycle, FindAndComponentLookupsSkipWhatIsGone) {
+  GameObject* canvas = scene.CreateObject("Canvas");
+  GameObject* panel = scene.CreateObject("Panel", canvas->transform());
+  GameObject* game = scene.CreateObject("Game", panel->transform());
+  panel->SetActive(false);
+  Probe* p = game->AddComponent<Probe>();
+  EXPECT_EQ(scene.Find("/Canvas/Panel/Game"), game);  // paths find inactive objects
+  EXPECT_EQ(scene.Find("Canvas/Panel"), panel);
+  EXPECT_EQ(scene.Find("Game"), nullptr);  // a bare name finds active objects only
+  EXPECT_EQ(canvas->GetComponentInChildren<Probe>(), nullptr);
+  EXPECT_EQ(canvas->GetComponentInChildren<Probe>(true), p);
+  EXPECT_EQ(canvas->GetComponentsInChildren<Probe>(true).size(), 1u);
+  EXPECT_EQ(game->GetComponentInParent<Probe>(), p);
+  panel->SetActive(true);
+  EXPECT_EQ(scene.Find("Game"), game);
+  Destroy(game);
+  EXPECT_EQ(scene.Find("/Canvas/Panel/Game"), nullptr);
+  EXPECT_EQ(canvas->GetComponentInChildren<Probe>(true), nullptr);
+}
+
+}  // namespace
