@@ -31,14 +31,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Image.h"          // reflected fields need the whole element types
+#include "engine/ui/RectTransform.h"
 #include "game/Sundries.h"
 #include "util/Events.h"
 #include "data/CurveGroup.h"
 
 class GameObject;
 class Transform;
-class RectTransform;
-class Image;
 class Text;
 class Graphic;
 class Sprite;
