@@ -1,0 +1,250 @@
+// Money, experience and the two upgrade buttons of the figure cards.
+//
+// Experience comes in two layers: the record's `exp` (real) and the shadow `viceExp` the modes add to while
+// the player scores; a won game commits the shadow (RealExpEqualViceExp), a lost one drops it
+// (ViceExpEqualRealExp). An upgrade the player cannot pay for may be offered for a rewarded advert, at
+// most once of each kind between two returns to the menu.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "game/GameManager.h"
+#include "game/GameManager_StageLinks.h"
+
+using namespace stage_links;
+
+namespace {
+
+const Color kStandardYellow{1, 235.f / 255.f, 4.f / 255.f, 1};
+
+bool Listed(const std::vector<std::string>& list, const std::string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+Vector3 Scaled(Vector3 p, Vector2 rate) { return Vector3(p.x * rate.x, p.y * rate.y, p.z); }
+
+// The ladder length the item button compares with: the first ladder of the item team.
+int FirstLadderCount() {
+  AllShopData* team = ItemTeam();
+  ShopData* first = team ? (*team)[0] : nullptr;
+  return first ? first->Count() : 0;
+}
+
+}  // namespace
+
+// Number of coins AddMoney flies: a fifth of the amount rounded up, at most limitCount.
+int AddMoneyCoinCount(int differValue, int limitCount) {
+  int n = static_cast<int>(std::ceil(differValue * 0.2f));
+  return std::clamp(n, 0, std::max(limitCount, 0));
+}
+
+void GameManager::AddMoney(int differValue, Vector3 screenPos, int limitCount) {
+  PlayerStorageData* record = Record();
+  if (!record) return;
+  const int n = AddMoneyCoinCount(differValue, limitCount);
+  Vector3 target = screenPos;
+  UiManager* ui = Ui();
+  if (ui)
+    if (GameObject* publicPanel = ui->sundries.objectTeam.Get("Panel", "Public"))
+      if (Transform* text = publicPanel->transform()->Find("Money_Case/Money_Text"))
+        target = text->position();  // canvas elements sit in screen pixels
+  record->money += differValue;
+  Save();
+  if (ui && n > 0) {
+    auto pitch = std::make_shared<float>(1.6f);
+    const Vector2 rate = ui->canvasRate();
+    ui->CommonFlyParticle(
+        sundries.spriteTeam.Get("Particle", "Coin"), Color::white(), n, Scaled(screenPos, rate), Scaled(target, rate),
+        [ui]() {
+          ui->ShowHideMoneyCase(true, 0.32f);
+          if (PlayerStorageData* r = Record()) ui->SetMoneyCase(r->money, 0.32f);
+        },
+        [this, pitch](int) {
+          PlayVoice("Effect", "upup", 0.08f, 0.16f, *pitch);
+          *pitch = std::clamp(*pitch + 0.005f, 1.f, 1.4f);
+        });
+  }
+  moneyChangeEvent.Invoke();
+}
+
+bool GameManager::PayMoney(int differValue) {
+  PlayerStorageData* record = Record();
+  if (!record) return false;
+  if (record->money < differValue) {
+    Debug::Log("金钱不够");
+    return false;
+  }
+  record->money -= differValue;
+  if (Ui()) Ui()->SetMoneyCase(record->money, 0.16f);
+  moneyChangeEvent.Invoke();
+  Save();
+  return true;
+}
+
+void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
+  FigureStorageData* record = FigureRecord(CurrentIndex());
+  if (!record) return;
+  int e0 = record->exp;
+  record->exp += exp;
+  const int need = LevelNeedExp(record->level);
+  const int n = std::clamp(static_cast<int>(std::ceil(exp / 5.f)), 1, 40);
+  const int k = std::clamp(record->level / 2, 1, 3);
+  UiManager* ui = Ui();
+  if (!ui) return;
+  const Vector2 rate = ui->canvasRate();
+  Sprite* dot = sundries.spriteTeam.Get("Particle", "Circle");
+  const Vector3 from = Scaled(screenPos, rate);
+  for (int i = 0; i < n; ++i) {
+    int shown;
+    if (i < n - 1) {
+      e0 += exp / n;
+      shown = e0;
+    } else {
+      shown = record->exp;
+    }
+    const float progress = need > 0 ? Mathf::Clamp01(static_cast<float>(shown) / need) : 0.f;
+    Wait(time / n * i, [ui, dot, k, from, shown, need, progress]() {
+      ui->CommonFlyParticle(dot, kStandardYellow, k, from, ui->GetExpProgress_Progress_Pos(progress),
+                            [ui, shown, need, progress]() {
+                              ui->SetExpText(shown, need, 0.16f, "");
+                              ui->SetExpProgress(progress, 0.16f);
+                            });
+    });
+  }
+}
+
+void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
+  FigureStorageData* record = FigureRecord(CurrentIndex());
+  if (!record) return;
+  const int before = ViceExp();
+  SetViceExp(before + exp);
+  const int need = LevelNeedExp(record->level);
+  int n = std::clamp(static_cast<int>(std::ceil(exp / 5.f)), 1, 40);
+  float step = time / n;
+  if (step > 0.12f) {
+    n = static_cast<int>(std::ceil(time / 0.12f));
+    step = 0.12f;
+  }
+  UiManager* ui = Ui();
+  if (!ui) return;
+  const Vector2 rate = ui->canvasRate();
+  Sprite* dot = sundries.spriteTeam.Get("Particle", "Circle");
+  const Vector3 from = Scaled(screenPos, rate);
+  for (int i = 0; i < n; ++i) {
+    const float v = before + (i + 1) * static_cast<float>(exp) / n;
+    const int shown = static_cast<int>(std::ceil(v));
+    const float progress = need > 0 ? Mathf::Clamp01(v / need) : 0.f;
+    Wait(step * i, [ui, dot, from, shown, need, progress]() {
+      ui->CommonFlyParticle(dot, kStandardYellow, 1, from, ui->GetExpProgress_Progress_Pos(progress),
+                            [ui, shown, need, progress]() {
+                              ui->SetExpText(shown, need, 0.16f, "");
+                              ui->SetViceExpProgress(progress, 0.16f);
+                            });
+    });
+  }
+}
+
+void GameManager::RealExpEqualViceExp() {
+  FigureStorageData* record = FigureRecord(CurrentIndex());
+  if (!record) return;
+  record->exp = ViceExp();
+  const float need = static_cast<float>(LevelNeedExp(record->levelCount()));
+  if (Ui()) Ui()->SetExpProgress(need > 0 ? record->exp / need : 0.f, 0.16f);
+  Save();
+}
+
+void GameManager::ViceExpEqualRealExp() {
+  FigureStorageData* record = FigureRecord(CurrentIndex());
+  if (!record) return;
+  SetViceExp(record->exp);
+  const int need = LevelNeedExp(record->levelCount());
+  if (Ui()) {
+    Ui()->SetExpText(record->exp, need, 0.16f, "");
+    Ui()->SetViceExpProgress(need > 0 ? static_cast<float>(record->exp) / need : 0.f, 0.16f);
+  }
+  Save();
+}
+
+void GameManager::RefreshFigureUiButton(int figureIndex) {
+  currentFigureItemButtonState = 0;
+  currentFigureBodyButtonState = 1;
+  FigureStorageData* record = FigureRecord(figureIndex);
+  PlayerStorageData* all = Record();
+  if (!record || !all) return;
+  const bool canOfferAds = !isFirstHideAds && CanShowAds();
+
+  int itemState;
+  const int ladder = FirstLadderCount();
+  if (record->itemIndex < ladder - 1) {
+    if (all->money >= GetArrowShopPriceByLevel(record->itemIndex)) {
+      itemState = 0;
+    } else if (!canOfferAds || Listed(beenShowAdsList, "AdsItemLevelUp")) {
+      itemState = 1;
+    } else {
+      itemState = 2;
+      currentFigureItemButtonState = 2;
+    }
+  } else {
+    itemState = 3;
+  }
+
+  int bodyState;
+  if (record->level >= SkinCount(figureIndex) - 1) {
+    bodyState = 3;
+  } else if (!canOfferAds || Listed(beenShowAdsList, "AdsAddExp")) {
+    bodyState = 1;
+  } else {
+    bodyState = 2;
+    currentFigureBodyButtonState = 2;
+  }
+
+  if (Ui()) {
+    Ui()->RefreshFigureData_Item_Button(figureIndex, itemState);
+    Ui()->RefreshFigureData_Body_Button(figureIndex, bodyState);
+  }
+}
+
+void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
+  FigureStorageData* record = FigureRecord(figureIndex);
+  if (!record || record->itemIndex >= FirstLadderCount() - 1) return;
+  const int price = GetArrowShopPriceByLevel(record->itemIndex);
+  const int next = record->itemIndex + 1;
+  auto upgrade = [this, figureIndex, next]() {
+    FigureSwitchItem(figureIndex, next);
+    RefreshFigureUiButton(CurrentIndex());
+  };
+  if (currentFigureItemButtonState == 2) {
+    ShowRewarded([this, upgrade]() {
+      beenShowAdsList.push_back("AdsItemLevelUp");
+      upgrade();
+    });
+  } else if (currentFigureItemButtonState == 0 && PayMoney(price)) {
+    upgrade();
+  }
+}
+
+void GameManager::PayMoneyUpCurrentFigureItemLevel() { PayMoneyUpFigureItemLevel(CurrentIndex()); }
+
+void GameManager::PayMoneyAddFigureExp(int figureIndex) {
+  FigureStorageData* record = FigureRecord(figureIndex);
+  if (!record || record->level >= SkinCount(figureIndex) - 1) return;
+  const int price = GetExpPriceByLevel(record->levelCount());
+  const int exp = GetExpByLevel(record->level);
+  auto grant = [this, figureIndex, exp]() {
+    AddExpPerformance(figureIndex, exp);
+    RefreshFigureUiButton(CurrentIndex());
+  };
+  if (currentFigureBodyButtonState == 2) {
+    ShowRewarded([this, grant]() {
+      beenShowAdsList.push_back("AdsAddExp");
+      grant();
+    });
+  } else if (currentFigureBodyButtonState == 0 && PayMoney(price)) {
+    grant();
+  }
+}
+
+void GameManager::PayMoneyAddCurrentFigureExp() { PayMoneyAddFigureExp(CurrentIndex()); }
