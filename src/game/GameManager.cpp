@@ -1,14 +1,284 @@
+// The game controller's creation, first frame, per-frame drive of the current mode and the flow
+// operations (menu, prepare, start, rounds, finish, advert rewards).
 #include "game/GameManager.h"
+
+#include "data/PlayerStorageData_Ctrl.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
+#include "services/NimbusAdsInstance.h"
+// The screen manager reflects image and rectangle references; their types must be complete.
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/UiManager.h"
+#include "util/Public_Ctrl.h"
 
 GameManager* GameManager::instance = nullptr;
 
 HOIST_REGISTER_COMPONENT(GameManager)
 
-void GameManager::Awake() { instance = this; }
-void GameManager::Start() {}
-void GameManager::Update() {}
-void GameManager::FixedUpdate() {}
-void GameManager::LateUpdate() {}
+HOIST_BINDABLE("GameManager.StartGame", [](const std::string&) {
+  if (GameManager::instance) GameManager::instance->StartGame();
+})
+HOIST_BINDABLE("GameManager.GameBackToMenu", [](const std::string&) {
+  if (GameManager::instance) GameManager::instance->GameBackToMenu();
+})
+HOIST_BINDABLE("GameManager.AdsRevive", [](const std::string&) {
+  if (GameManager::instance) GameManager::instance->AdsRevive();
+})
+HOIST_BINDABLE("GameManager.AdsGetMultipleMoney", [](const std::string&) {
+  if (GameManager::instance) GameManager::instance->AdsGetMultipleMoney();
+})
+
+namespace {
+PlayerStorageData_Ctrl* Storage() { return PlayerStorageData_Ctrl::instance; }
+
+FigureStorageData* CurrentRecord() {
+  PlayerStorageData_Ctrl* s = Storage();
+  return s ? s->currentFigureData() : nullptr;
+}
+
+int CurrentFigureIndex() {
+  PlayerStorageData_Ctrl* s = Storage();
+  return s ? s->currentFigureIndex : 0;
+}
+
+// The game state as the state dump shows it.
+void DumpGameState(Json& out) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) {
+    out["gameState"] = nullptr;
+    out["currentMode"] = nullptr;
+    out["roundIndex"] = nullptr;
+  } else {
+    out["gameState"] = static_cast<int>(gm->gameState);
+    if (gm->currentMode) out["currentMode"] = gm->currentMode->modeType();
+    else out["currentMode"] = nullptr;
+    out["roundIndex"] = gm->roundIndex;
+  }
+  PlayerStorageData_Ctrl* s = Storage();
+  if (s) out["playerData"] = Json::parse(s->playerData.ToJson(), nullptr, false);
+  else out["playerData"] = nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- engine hooks
+
+void GameManager::Awake() {
+  Input::SetMultiTouchEnabled(false);
+  Application::SetTargetFrameRate(80);
+  if (PlayerStorageData_Ctrl* s = Storage()) {
+    s->LoadData();
+  } else {
+    Debug::LogError("GameManager: PlayerStorageData_Ctrl must be created before the game manager");
+  }
+  instance = this;
+  isFirstHideAds = true;
+  firstFrameDone_ = false;
+  if (Engine::HasCurrent()) Engine::Current()->SetStateProvider(DumpGameState);
+}
+
+void GameManager::Start() {
+  moneyChangeEvent = [this]() {
+    if (PlayerStorageData_Ctrl* s = Storage()) s->SaveData();
+    RefreshFigureUiButton(CurrentFigureIndex());
+  };
+  ReconcileFigureRecords();
+  PlayerStorageData_Ctrl* storage = Storage();
+  const int recordCount = storage ? static_cast<int>(storage->playerData.figureDatas.size()) : 0;
+
+  if (NimbusAdsInstance::instance) NimbusAdsInstance::instance->SwitchBanner(true);
+  if (UiManager* ui = UiManager::instance) {
+    ui->CreateFigureData_Case(recordCount);
+    ui->SetFrontBlack(0, 1);
+    ui->SetFrontBlack(1.6f, 0);
+  }
+  if (storage) {
+    SetVoice(storage->playerData.haveVoice);
+    SetShake(storage->playerData.haveShake);
+    for (int j = 0; j < static_cast<int>(figureDataPacks.size()); ++j) {
+      const FigureStorageData* record = storage->playerData[figureDataPacks[static_cast<size_t>(j)].name];
+      if (!record) continue;
+      const int level = record->level, itemIndex = record->itemIndex;  // the calls below may move records
+      SetFigureSkin(j, level);
+      FigureSwitchItem(j, itemIndex);
+    }
+  }
+  SwitchFigure(0, true);
+  BackToMenu();
+}
+
+void GameManager::Update() {
+  if (gameState == GameState::Run && currentMode) currentMode->RunGame();
+  if (Application::isDev() || Application::isEditor()) DebugKeys();
+}
+
+void GameManager::FixedUpdate() {
+  if (gameState == GameState::Run && currentMode) currentMode->FixedRunGame();
+}
+
+void GameManager::LateUpdate() {
+  if (gameState == GameState::Run && currentMode) currentMode->LateRunGame();
+  isFirstHideAds = false;
+  firstFrameDone_ = true;
+}
+
 void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  if (Engine::HasCurrent()) Engine::Current()->SetStateProvider(nullptr);
+}
+
+// ---------------------------------------------------------------- figure records
+
+void GameManager::ReconcileFigureRecords() {
+  PlayerStorageData_Ctrl* storage = Storage();
+  if (!storage) return;
+  std::vector<FigureStorageData>& saved = storage->playerData.figureDatas;
+  for (size_t i = 0; i < figureDataPacks.size(); ++i) {
+    const FigureStorageData& scene = figureDataPacks[i].figureStorage;
+    if (i < saved.size()) {
+      if (saved[i].name != scene.name) saved[i] = FigureStorageData(scene.name, scene.hideLevel);
+    } else {
+      saved.emplace_back(scene.name, scene.hideLevel);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- flow
+
+void GameManager::SetGameState(GameState state) {
+  if (gameState != state) gameState = state;
+}
+
+bool GameManager::SwitchGameMode(const std::string& name, bool isInit) {
+  Mode_Base* found = nullptr;
+  for (Mode_Base* m : modePacks) {
+    if (m && m->modeType() == name) {
+      found = m;
+      break;
+    }
+  }
+  if (!found) {
+    Debug::Log("找不到模式");
+    return false;
+  }
+  currentMode = found;
+  Debug::Log("当前模式:" + currentMode->modeType());
+  if (isInit) currentMode->InitGame(0);
+  return true;
+}
+
+void GameManager::GameBackToMenu() {
+  roundToMenuFirst = true;
+  BackToMenu();
+  beenShowAdsList.clear();
+}
+
+void GameManager::BackToMenu() {
+  isTeach = false;
+  UiManager* ui = UiManager::instance;
+  if (ui) ui->SetBackBlack(0.32f, 0);
+  gameState = GameState::Idle;
+  PlayerStorageData_Ctrl* storage = Storage();
+  if (ui) {
+    ui->SetMoneyCase(storage ? storage->playerData.money : 0, 0);
+    ui->ShowHideMoneyCase(true, 0.32f);
+    ui->SetSpeedLine(false, 0);
+  }
+  ShowHideRainbowParticle(false, 1);
+  const FigureStorageData* record = CurrentRecord();
+  if (storage && record) storage->viceExp = record->exp;
+  SetFigureUiData(CurrentFigureIndex());
+#ifdef HOIST_FIGURE_CTRL_REFLECTED
+  if (Figure_Ctrl_0* body = currentBody()) body->PlayAnime(0);
+#endif
+  if (record && (record->exp > 0 || record->level > 0) && roundToMenuFirst) {
+    roundToMenuFirst = false;
+    if (NimbusAdsInstance::instance) NimbusAdsInstance::instance->ShowNGS(false);
+  }
+  if (ui) ui->ShowPanel({"Menu"});
+  JudgeItemSwitchMode(false);
+  InitGame();
+}
+
+void GameManager::InitGame() {
+#ifdef HOIST_FIGURE_CTRL_REFLECTED
+  if (Figure_Ctrl_0* body = currentBody()) {
+    body->changeFaceEvent.Invoke("Default", {});
+    if (Animator* anime = body->anime()) {
+      Transform* model = anime->transform();
+      const FigureSkinPack* skin = currentFigureSkinPack();
+      model->SetParent(body->transform(), true);
+      model->SetPosition(body->transform()->position());
+      const float s = skin ? skin->scale() : 1.0f;
+      model->SetLocalScale(Vector3(s, s, s));
+    }
+  }
+#endif
+  const int index = CurrentFigureIndex();
+  FigurePickItemUp(index);
+  if (UiManager* ui = UiManager::instance) {
+    ui->ShowHideForceProgress_0(false, 0);
+    ui->ShowHideForceProgress_1(false, 0);
+    ui->ShowHideWheelSurfCase(false, 0);
+    ui->ShowHideRythm_Case_0(false, 0);
+    ui->ShowHideTossUp_Case(false, 0);
+    ui->ShowHideTossUpEnergy_Case(false);
+  }
+  SetFigureUiData(index);
+#ifdef HOIST_FIGURE_CTRL_REFLECTED
+  if (Figure_Ctrl_0* body = currentBody()) body->PlayAnime(0);
+#endif
+  if (!currentMode) {
+    Debug::Log("空模式:初始化游戏");
+    return;
+  }
+  const FigureStorageData* record = CurrentRecord();
+  currentMode->InitGame(record ? record->gameLevelIndex : 0);
+}
+
+void GameManager::StartGame() {
+  PlayerStorageData_Ctrl* storage = Storage();
+  if (const FigureStorageData* record = CurrentRecord(); storage && record) storage->viceExp = record->exp;
+  gameState = GameState::Run;
+  roundIndex = 0;
+  if (UiManager* ui = UiManager::instance) {
+    ui->ShowHideMoneyCase(false, 0.32f);
+    ui->ShowHideForceProgress_0(false, 0);
+    ui->ShowHideForceProgress_1(false, 0);
+    ui->ShowHideWheelSurfCase(false, 0);
+  }
+  if (!currentMode) {
+    Debug::Log("空模式:开始游戏");
+    return;
+  }
+  currentMode->StartGame();
+}
+
+void GameManager::NextRound() {
+  if (currentMode) currentMode->NextRound();
+}
+
+void GameManager::FinishGame() { gameState = GameState::Finish; }
+
+void GameManager::AdsRevive() {
+  if (Public_Ctrl* pc = Public_Ctrl::Instance()) pc->StopIE("ReviveCoolDown");
+  // The rewarded advert (and on its reward: Run, then the mode's Revive) is played by the ads pacing.
+}
+
+void GameManager::AdsGetMultipleMoney() {
+  GameBackToMenu();
+  // The rewarded advert (and on its reward the coins, 0.16 s later) is played by the ads pacing.
+}
+
+void GameManager::ShowHideRainbowParticle(bool isSwitch, float size) {
+  ParticleSystem* particle = sundries.objectTeam.Get<ParticleSystem>("SceneObject", "Rainbow_Particle");
+  if (!particle) return;
+  if (isSwitch) particle->transform()->SetLocalScale(Vector3(size, size, size));
+  particle->enableEmission = isSwitch;
 }
