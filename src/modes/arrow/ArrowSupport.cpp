@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "data/PlayerStorageData_Ctrl.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "input/Camera_Ctrl.h"
+#include "util/Public_Ctrl.h"
 #include "engine/core/Random.h"
 #include "game/GameManager.h"
 #include "localization/Localization_Ctrl.h"
@@ -12,26 +18,35 @@
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 
+#if __has_include("units/Item_Ctrl_0.h")
+#include "units/Item_Ctrl_0.h"
+#define HOIST_ARROW_ITEMS 1
+#endif
+
 namespace arrow_support {
 
 // ---- timed actions ----
 
-float RunTime() { return 0; }
+namespace {
+constexpr int kScaled = 0;
+PlayerStorageData_Ctrl* Store() { return PlayerStorageData_Ctrl::instance; }
+}  // namespace
+
+float RunTime() { return Public_Ctrl::runTime; }
 
 void Wait(const std::string& name, float seconds, std::function<void()> action) {
-  (void)name;
-  (void)seconds;
-  (void)action;
+  if (Public_Ctrl* pc = Public_Ctrl::Instance())
+    pc->WaitTimeToDo(seconds, kScaled, name, VoidEvent(std::move(action)));
 }
 
 void Keep(const std::string& name, float seconds, std::function<void(float)> step, std::function<void()> end) {
-  (void)name;
-  (void)seconds;
-  (void)step;
-  (void)end;
+  if (Public_Ctrl* pc = Public_Ctrl::Instance())
+    pc->KeepTimeDoing(seconds, kScaled, name, FloatEvent(std::move(step)), end ? VoidEvent(std::move(end)) : VoidEvent());
 }
 
-void Stop(const std::string& name) { (void)name; }
+void Stop(const std::string& name) {
+  if (Public_Ctrl* pc = Public_Ctrl::Instance()) pc->StopIE(name);
+}
 
 float SinFunctionGetY(float X, float intX, float initY, float palstance, float lengthY) {
   float phase = (-2 * Mathf::PI / palstance) * 0.25f * palstance;
@@ -40,10 +55,7 @@ float SinFunctionGetY(float X, float intX, float initY, float palstance, float l
 
 // ---- bands ----
 
-static void HideGroup(const char* className, const char* groupName) {
-  (void)className;
-  (void)groupName;
-}
+static void HideGroup(const char* className, const char* groupName) { Public_Ctrl::HideGroup(className, groupName); }
 
 void ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, int family) {
   HideGroup("Game", family == 0 ? "Stage_0" : "Stage_1");
@@ -60,7 +72,7 @@ void ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, in
 
 // ---- input ----
 
-bool PointerOverUi() { return false; }
+bool PointerOverUi() { return EventSystem::IsPointerOverGameObject(); }
 
 Vector3 ScreenCentre() {
   return Vector3(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2, 0);
@@ -69,8 +81,30 @@ Vector3 ScreenCentre() {
 // ---- the current figure ----
 
 bool BodyIsFigure0() { return GameManager::instance && GameManager::instance->currentBody(); }
-ItemKind CurrentItemKind() { return ItemKind::None; }
-int CurrentItemState() { return 0; }
+ItemKind CurrentItemKind() {
+#ifdef HOIST_ARROW_ITEMS
+  if (!GameManager::instance) return ItemKind::None;
+  Unit_Base* unit = GameManager::instance->currentItem();
+  if (!unit || unit->unitType() != "Item_0") return ItemKind::None;
+  auto* item = dynamic_cast<Item_Ctrl_0*>(unit);
+  if (!item) return ItemKind::None;
+  switch (item->item_Type) {
+    case Item_0_Type::Heavy: return ItemKind::Heavy;
+    case Item_0_Type::Middle: return ItemKind::Middle;
+    case Item_0_Type::Light: return ItemKind::Light;
+    case Item_0_Type::Thing: return ItemKind::Thing;
+  }
+#endif
+  return ItemKind::None;
+}
+
+int CurrentItemState() {
+#ifdef HOIST_ARROW_ITEMS
+  if (GameManager::instance)
+    if (Unit_Base* unit = GameManager::instance->currentItem()) return unit->state;
+#endif
+  return 0;
+}
 void PlayAnime(int id) { (void)id; }
 void SetAnimInt(const char* name, int value) {
   (void)name;
@@ -83,8 +117,14 @@ void SetAnimFloat(const char* name, float value) {
 void SetHigh(float value) { (void)value; }
 float GetHigh() { return 0; }
 void Face(const char* name) { (void)name; }
-int OneHandPoseCount() { return 3; }
-int TwoHandPoseCount() { return 2; }
+int OneHandPoseCount() {
+  FigureSkinPack* skin = GameManager::instance ? GameManager::instance->currentFigureSkinPack() : nullptr;
+  return skin ? skin->oneHandPoseCount : 2;
+}
+int TwoHandPoseCount() {
+  FigureSkinPack* skin = GameManager::instance ? GameManager::instance->currentFigureSkinPack() : nullptr;
+  return skin ? skin->twoHandPoseCount : 2;
+}
 
 void CarryingPose(bool onlyList) {
   switch (CurrentItemKind()) {
@@ -108,21 +148,23 @@ void CarryingPose(bool onlyList) {
 
 // ---- player record and tables ----
 
-PlayerStorageData* Record() { return nullptr; }
-int CurrentFigureIndex() { return 0; }
-int CurrentFigureForce() { return 0; }
-int CurrentFigureLevelCount() { return 0; }
-int CurrentFigureLevelNeedExp() { return 0; }
-int ViceExp() { return 0; }
-int MoneyGainByLevel(int level) {
-  (void)level;
-  return 0;
+PlayerStorageData* Record() { return Store() ? &Store()->playerData : nullptr; }
+int CurrentFigureIndex() { return Store() ? Store()->currentFigureIndex : 0; }
+int CurrentFigureForce() { return Store() ? Store()->currentFigureForce() : 0; }
+int CurrentFigureLevelCount() {
+  FigureStorageData* f = Store() ? Store()->currentFigureData() : nullptr;
+  return f ? f->levelCount() : 0;
 }
-bool IsHeaveTeach() { return false; }
-bool IsAutoArrowHaveRivive() { return true; }
-bool IsTossModeBeFinish() { return false; }
-void SaveData() {}
-bool HaveVoice() { return true; }
+int CurrentFigureLevelNeedExp() { return Store() ? Store()->LevelNeedExp(CurrentFigureLevelCount()) : 0; }
+int ViceExp() { return Store() ? Store()->viceExp : 0; }
+int MoneyGainByLevel(int level) { return Store() ? Store()->GetPlayerMoneyGainByLevel(level) : 0; }
+bool IsHeaveTeach() { return Store() && Store()->isHeaveTeach; }
+bool IsAutoArrowHaveRivive() { return !Store() || Store()->isAutoArrowHaveRivive; }
+bool IsTossModeBeFinish() { return Store() && Store()->isTossModeBeFinish; }
+void SaveData() {
+  if (Store()) Store()->SaveData();
+}
+bool HaveVoice() { return !Store() || Store()->playerData.haveVoice; }
 
 // ---- services, camera, sound ----
 
@@ -130,21 +172,34 @@ bool CanShowAds() { return NimbusAdsInstance::canShowAds(); }
 void RequestInterstitial() {
   if (NimbusAdsInstance::instance) NimbusAdsInstance::instance->ShowNGS(false);
 }
-float CameraOrthographicSize() { return 5; }
+float CameraOrthographicSize() {
+  if (Camera_Ctrl::instance) return Camera_Ctrl::instance->cameraSize();
+  Camera* cam = Camera::main();
+  return cam ? cam->orthographicSize : 5;
+}
+
 void CameraShake(float seconds, float range, float speed) {
-  (void)seconds;
-  (void)range;
-  (void)speed;
+  if (Camera_Ctrl::instance) Camera_Ctrl::instance->Shake(seconds, range, speed);
 }
+
 void PlayEffect(AudioSource* source, const std::string& group) {
-  (void)source;
-  (void)group;
+  if (!source || !source->IsValid() || !GameManager::instance) return;
+  VoiceGroup* g = GameManager::instance->sundries.voiceTeam.GetGroup(group);
+  if (!g || g->Count() == 0) return;
+  VoicePack* pack = (*g)[Random::Range(0, g->Count())];
+  if (!pack || !pack->voice) return;
+  source->clip = pack->voice;
+  source->volume = 1;
+  source->Play();
 }
+
 void SetEffectVolume(AudioSource* source, float volume) {
-  (void)source;
-  (void)volume;
+  if (source && source->IsValid()) source->volume = volume;
 }
-void StopEffect(AudioSource* source) { (void)source; }
+
+void StopEffect(AudioSource* source) {
+  if (source && source->IsValid()) source->Stop();
+}
 
 std::string LocalizedOr(const char* id, const char* fallback) {
   return Localization_Ctrl::TextOr(id, "", fallback);

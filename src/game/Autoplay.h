@@ -1,0 +1,68 @@
+#pragma once
+// The autoplay bot, a development aid of the desktop host (`--autoplay good|perfect|miss`). It plays as a
+// person would, only through the input a person gives: in the menu it taps the start control; in the
+// force-bar modes it taps (AutoArrow) or holds and releases (Arrow) when the bar value lies inside the
+// named band ("good", "perfect"), or outside every band ("miss"); on the revive screen it waits; on the
+// settlement screen it taps the return control. It reads the mode's bands and bar value to decide.
+//
+// A scene component: on creation it installs itself as the engine's input driver when the host asked for
+// autoplay, and removes itself when destroyed.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+
+class ArrowModeBase;
+class GameObject;
+
+class Autoplay : public Component {
+  HOIST_COMPONENT(Autoplay)
+public:
+  enum class Aim { None, Good, Perfect, Miss };
+
+  // Seconds a screen must have been up before the bot presses one of its controls (its fades run first).
+  float settleTime = 1.2f;
+
+  template <class V> void Reflect(V& v) { v("settleTime", settleTime); }
+
+  static Aim ParseAim(const std::string& text);  // None for anything else
+  // Whether a stop at `value` meets the aim against `bands` ("none" for the miss aim).
+  template <class Bands> static bool Meets(Aim aim, const Bands& bands, float value) {
+    std::string_view kind = bands.KindAt(value);
+    switch (aim) {
+      case Aim::Good: return kind == "good";
+      case Aim::Perfect: return kind == "perfect";
+      case Aim::Miss: return kind == "none";
+      case Aim::None: return false;
+    }
+    return false;
+  }
+
+  // Turns the bot on with an aim (tests; the host's option does it in Awake).
+  void Enable(Aim aim);
+  Aim aim() const { return aim_; }
+  int tapsMade() const { return taps_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // One frame of decisions; appends this frame's pointer events (top-left screen pixels).
+  void Drive(std::vector<hoist::InputEvent>& events);
+
+private:
+  bool PressButtonOf(GameObject* root, const char* name, std::vector<hoist::InputEvent>& events);
+  void PlayBar(ArrowModeBase* mode, std::vector<hoist::InputEvent>& events);
+  void Tap(Vector2 screenPoint, std::vector<hoist::InputEvent>& events);
+
+  Aim aim_ = Aim::None;
+  bool installed_ = false;
+  bool holding_ = false;
+  float lastProgress_ = 0;
+  std::string screen_;      // the screen seen last frame
+  float screenSince_ = 0;   // unscaled seconds the screen has been up
+  float lastPress_ = -10;   // unscaled time of the last press
+  int taps_ = 0;
+};

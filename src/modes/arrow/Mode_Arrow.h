@@ -1,0 +1,48 @@
+#pragma once
+// The hold-and-release game (mode type "Arrow"): holding a finger down charges the vertical force bar
+// along a tuning curve, lifting it locks the value. A lock inside the "good" or "perfect" band scores
+// provisional experience and plays the lifting show; a lock outside every band, or holding until the bar
+// is full, fails. Three scoring releases win. The TossUp mode borrows this mode's band generator.
+//
+// After a revive play resumes as in the AutoArrow mode: new bands, and control back after 0.64 s.
+#include "modes/arrow/ArrowModeBase.h"
+
+class Mode_Arrow : public ArrowModeBase {
+  HOIST_COMPONENT(Mode_Arrow)
+public:
+  bool startTouch = false;  // a press began and has not yet been consumed
+
+  template <class V> void Reflect(V& v) { ArrowModeBase::Reflect(v); }
+
+  static constexpr stage_bands::SpacedPreset kTeachWide{0.5f, 1, 0.2f, 0.24f, 0.2f, 0.74f, 1, 0.064f, 0.064f, 0.04f};
+  static constexpr stage_bands::SpacedPreset kTeachNarrow{0.5f, 1, 0.016f, 0.032f, 0.2f, 0.74f, 1, 0.064f, 0.064f,
+                                                          0.04f};
+
+  std::string modeType() const override { return "Arrow"; }
+  void InitGame(int level) override;
+  void StartGame() override;
+  void RunGame() override;
+  void Revive() override;
+  void FinishGame(bool result) override;
+  void JudgeGame() override {}
+  void NextRound() override;
+
+  // Force number at a bar value: the ceiling of value × the figure's force.
+  static int ForceNumber(float value);
+  void SetForceProgress(float target, bool isPerformance, float time);
+  void SetForceArrow(float initProgress, float target, bool isPerformance, float time);
+  void UpForceProgress(float speed);
+
+  bool AcceptsStop() const override { return isActive && canControl; }
+  int hudFamily() const override { return 0; }
+
+  // The handler behind locateValueEvent.
+  void LockIn(float value);
+
+private:
+  void SetForceNumber(float value);
+  void WinContinuation();
+  void FailContinuation();
+  void Release();
+  bool charging_ = false;  // a charge began (the frame after the press) and has not ended
+};
