@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 HOIST_REGISTER_COMPONENT(Animator)
 
@@ -398,6 +399,7 @@ void Animator::ApplyPose() {
       case ClipProperty::Sprite:
         if (bestWeight_[ch] >= 0) {
           if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->sprite = sprites_[ch];
+          else if (auto* img = target->GetComponent<Image>()) img->sprite = sprites_[ch];
         }
         break;
       case ClipProperty::Active:
