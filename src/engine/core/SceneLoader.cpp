@@ -224,6 +224,7 @@ bool Scene::LoadFromText(std::string_view text, std::string_view fileLabel, std:
   ctx.scene = this;
   if (!loadDir_.empty()) ctx.AddSearchDir(loadDir_);
   SceneLoader loader(*this, ctx);
+  error.clear();  // callers may pass the message of an earlier failure
   ++loading_;
   try {
     Json doc;
@@ -305,6 +306,7 @@ GameObject* Scene::LoadPrefabNested(std::string_view path, ReadContext* outer, s
   }
   prefabsLoading_.push_back(key);
   GameObject* root = nullptr;
+  error.clear();
   SceneLoader loader(*this, ctx);
   ++loading_;
   try {

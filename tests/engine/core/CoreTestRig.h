@@ -3,6 +3,8 @@
 // frame order, and probe components that write every hook they receive into one journal.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,5 +70,98 @@ public:
   }
   void OnTriggerExit2D(Collider2D* other) override {
     coretest::Journal().push_back(Who() + ".Exit(" + other->name() + ")");
+  }
+};
+
+// A stand-in for a shared asset: paths starting with "missing" do not exist.
+struct TestAsset {
+  std::string path;
+  const std::string& assetPath() const { return path; }
+  static TestAsset* LoadAsset(const std::string& path, std::string& problem) {
+    if (path.starts_with("missing")) {
+      problem = "missing asset '" + path + "'";
+      return nullptr;
+    }
+    static std::map<std::string, std::unique_ptr<TestAsset>> cache;
+    auto& slot = cache[path];
+    if (!slot) slot = std::make_unique<TestAsset>(TestAsset{path});
+    return slot.get();
+  }
+};
+template <> struct ReflectTraits<TestAsset*> : hoist::reflect::AssetPointerTraits<TestAsset> {};
+
+enum class Heading { North, East = 5, South, West };
+HOIST_ENUM(Heading, North, East, South, West)
+
+struct Leg {
+  float length = 1;
+  std::vector<int> marks;
+  GameObject* anchor = nullptr;
+  template <class V> void Reflect(V& v) {
+    v("length", length);
+    v("marks", marks);
+    v("anchor", anchor);
+  }
+};
+
+// One field of every kind the engine core reads.
+class Kinds : public Component {
+  HOIST_COMPONENT(Kinds)
+public:
+  bool flag = false;
+  int count = 0;
+  int64_t big = 0;
+  uint32_t mask = 0;
+  float speed = 0;
+  double precise = 0;
+  std::string label;
+  Heading heading = Heading::North;
+  Vector2 v2;
+  Vector3 v3;
+  Vector4 v4;
+  Vector2Int cell;
+  Color tint = Color::white();
+  Rect area;
+  std::vector<std::string> words;
+  std::vector<bool> switches;
+  Leg leg;
+  std::vector<Leg> legs;
+  GameObject* target = nullptr;
+  Transform* place = nullptr;
+  Probe* probe = nullptr;
+  std::vector<GameObject*> parts;
+  TestAsset* asset = nullptr;
+  std::vector<PersistentCall> onTap;
+  std::string awakeSaw;  // what the references held when Awake ran
+
+  template <class V> void Reflect(V& v) {
+    v("flag", flag);
+    v("count", count);
+    v("big", big);
+    v("mask", mask);
+    v("speed", speed);
+    v("precise", precise);
+    v("label", label);
+    v("heading", heading);
+    v("v2", v2);
+    v("v3", v3);
+    v("v4", v4);
+    v("cell", cell);
+    v("tint", tint);
+    v("area", area);
+    v("words", words);
+    v("switches", switches);
+    v("leg", leg);
+    v("legs", legs);
+    v("target", target);
+    v("place", place);
+    v("probe", probe);
+    v("parts", parts);
+    v("asset", asset);
+    v("onTap", onTap);
+  }
+  void Awake() override {
+    awakeSaw = target ? target->name : "-";
+    coretest::Journal().push_back(name() + ".Kinds.Awake");
   }
 };

@@ -1,0 +1,193 @@
+// Scene files: prefab instances with overrides, includes, pool templates, and the one-message errors of
+// broken files.
+#include <algorithm>
+#include <string>
+
+#include "CoreTestRig.h"
+
+namespace {
+
+std::string Data(const char* name) { return std::string(HOIST_TEST_DATA_DIR) + "/" + name; }
+
+class SceneFiles : public ::testing::Test {
+protected:
+  void SetUp() override { coretest::TakeJournal(); }
+  Scene scene{nullptr};
+};
+
+TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndPointAtTheirOwnParts) {
+  std::string error;
+  ASSERT_TRUE(scene.Load(Data("with_prefabs.json"), error)) << error;
+  GameObject* left = scene.Find("/Left");
+  GameObject* right = scene.Find("/Right");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(left->transform()->localPosition().x, -2);
+  EXPECT_EQ(right->transform()->localPosition().y, 1);  // the prefab's own placement stays when not overridden
+  EXPECT_FALSE(right->activeSelf());
+
+  Kinds* lk = left->GetComponent<Kinds>();
+  EXPECT_EQ(lk->label, "left");
+  EXPECT_EQ(lk->count, 1);  // fields the override leaves out keep the prefab's values
+  EXPECT_EQ(lk->target, scene.Find("/Left/Body"));
+  EXPECT_EQ(lk->parts, (std::vector<GameObject*>{left, scene.Find("/Left/Body/Shine")}));
+  EXPECT_EQ(lk->place, scene.Find("/World")->transform());  // outside references are shared
+  EXPECT_EQ(left->GetComponents<Probe>().size(), 1u);        // a type the prefab root lacks is added
+  EXPECT_EQ(left->GetComponent<Probe>()->tag, "added");
+
+  EXPECT_EQ(right->GetComponent<Kinds>()->target, scene.Find("/Right/Body"));
+  EXPECT_EQ(scene.Find("/Right/Extra")->GetComponent<Kinds>()->target, scene.Find("/Right/Body"));
+  EXPECT_EQ(right->transform()->GetChild(1)->gameObject()->name, "Extra");  // added after the prefab's children
+
+  // A prefab inside a prefab.
+  EXPECT_NE(scene.Find("/Pouch/Inside/Body"), nullptr);
+  EXPECT_EQ(scene.Find("/Pouch/Inside")->GetComponent<Kinds>()->target, scene.Find("/Pouch/Inside/Body"));
+}
+
+TEST_F(SceneFiles, APrefabFieldPointsAtAnInactiveTemplateOutsideTheScene) {
+  std::string error;
+  ASSERT_TRUE(scene.Load(Data("with_prefabs.json"), error)) << error;
+  Kinds* pool = scene.Find("/Pool")->GetComponent<Kinds>();
+  GameObject* tmpl = pool->target;
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_EQ(tmpl->name, "Coin");
+  EXPECT_FALSE(tmpl->activeInHierarchy());
+  EXPECT_TRUE(scene.IsInPrefabStore(tmpl));
+  EXPECT_EQ(scene.Find("/Coin"), nullptr);
+  for (Transform* r : scene.roots()) EXPECT_NE(r->gameObject(), tmpl);
+  // The template's components never woke: only those of the two active instances did.
+  auto lines = coretest::TakeJournal();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "body.Awake"), 2);
+  // Included list.
+  ASSERT_EQ(pool->legs.size(), 2u);
+  EXPECT_EQ(pool->legs[1].marks, std::vector<int>{1});
+  // The same prefab file is read once: the instances and the template share it.
+  std::string again;
+  EXPECT_EQ(scene.LoadPrefab("prefabs/coin.json", again), tmpl);
+}
+
+TEST_F(SceneFiles, TheSceneMustBeEmptyAndAFailedLoadLeavesItEmpty) {
+  std::string error;
+  ASSERT_TRUE(scene.Load(Data("with_prefabs.json"), error)) << error;
+  EXPECT_FALSE(scene.Load(Data("with_prefabs.json"), error));
+  EXPECT_NE(error.find("already holds objects"), std::string::npos) << error;
+  scene.Clear();
+  EXPECT_FALSE(scene.Load(Data("broken_prefab_scene.json"), error));
+  EXPECT_EQ(scene.objectCount(), 0u);
+  EXPECT_EQ(scene.componentCount(), 0u);
+  ASSERT_TRUE(scene.Load(Data("with_prefabs.json"), error)) << error;  // and it is usable again
+}
+
+// Broken files: each gives one message naming the file, the place and the problem.
+TEST_F(SceneFiles, BrokenFilesNameTheFileThePlaceAndTheProblem) {
+  struct Case {
+    const char* text;
+    const char* message;  // the start of the message after "broken.json: "
+  } cases[] = {
+      {R"({"objects": [ {"name": "A",, } ]})", "line 1, column 28: syntax error"},
+      {R"([1, 2])", "(top): expected a scene object"},
+      {R"({"format": "hoist-scene 2", "objects": []})", "format: expected \"hoist-scene 1\""},
+      {R"({"objcts": []})", "objcts: unknown key 'objcts' of a scene"},
+      {R"({"comment": "no objects"})", "(top): missing \"objects\""},
+      {R"({"objects": {}})", "objects: expected a list of objects"},
+      {R"({"objects": [ 3 ]})", "objects[0]: expected an object entry"},
+      {R"({"objects": [ {"name": "A", "positon": [0, 0]} ]})", "objects[0].positon: unknown key 'positon' of an object"},
+      {R"({"objects": [ {"name": 5} ]})", "objects[0].name: expected a string, got an integer"},
+      {R"({"objects": [ {"position": [1]} ]})", "objects[0].position: expected a Vector3 as a list of 3 numbers"},
+      {R"({"objects": [ {"position": [1, "x", 3]} ]})", "objects[0].position[1]: expected a number, got a string"},
+      {R"({"objects": [ {"active": null} ]})", "objects[0].active: expected true or false, got null"},
+      {R"({"objects": [ {"components": [ {"speed": 1} ]} ]})", "objects[0].components[0]: missing the component \"type\""},
+      {R"({"objects": [ {"components": [ {"type": "Nope"} ]} ]})",
+       "objects[0].components[0].type: unknown component type 'Nope'"},
+      {R"({"objects": [ {"name": "A"}, {"children": [ {"components": [ {"type": "Kinds", "speeed": 1} ]} ]} ]})",
+       "objects[1].children[0].components[0].speeed: unknown field 'speeed' of Kinds"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "count": "3"} ]} ]})",
+       "objects[0].components[0].count: expected a whole number, got a string"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "count": 2.5} ]} ]})",
+       "objects[0].components[0].count: expected a whole number"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "count": 99999999999} ]} ]})",
+       "objects[0].components[0].count: number out of range"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "mask": -1} ]} ]})",
+       "objects[0].components[0].mask: expected a number of at least 0"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "speed": 1e300} ]} ]})",
+       "objects[0].components[0].speed: number out of range for a float"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "heading": "Up"} ]} ]})",
+       "objects[0].components[0].heading: unknown value 'Up' (expected one of North, East, South, West)"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "tint": "#GG0000"} ]} ]})",
+       "objects[0].components[0].tint: expected a colour"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "leg": {"lenght": 1}} ]} ]})",
+       "objects[0].components[0].leg.lenght: unknown field 'lenght'"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "legs": [{}, {"marks": [1, true]}]} ]} ]})",
+       "objects[0].components[0].legs[1].marks[1]: expected a whole number, got a boolean"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "target": {"ref": "/Nowhere"}} ]} ]})",
+       "objects[0].components[0].target: dangling reference '/Nowhere'"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "Kinds", "probe": {"ref": "/A"}} ]} ]})",
+       "objects[0].components[0].probe: object '/A' has no Probe"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "target": {"ref": "A"}} ]} ]})",
+       "objects[0].components[0].target: reference 'A' must start with '/'"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "target": "/A"} ]} ]})",
+       "objects[0].components[0].target: expected {\"ref\": \"/path\"}"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "asset": "missing/thing.svg"} ]} ]})",
+       "objects[0].components[0].asset: missing asset 'missing/thing.svg'"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "onTap": [{"call": "Nobody.Home"}]} ]} ]})",
+       "objects[0].components[0].onTap[0].call: no bindable method 'Nobody.Home'"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "words": {"include": "nowhere.json"}} ]} ]})",
+       "objects[0].components[0].words: missing resource 'nowhere.json'"},
+      {R"({"objects": [ {"prefab": "prefabs/nowhere.json"} ]})", "objects[0].prefab: missing prefab 'prefabs/nowhere.json'"},
+      {R"({"objects": [ {"prefab": "prefabs/coin.json", "colour": 1} ]})",
+       "objects[0].colour: unknown key 'colour' of an object"},
+  };
+  for (const auto& c : cases) {
+    Scene s{nullptr};
+    std::string error;
+    EXPECT_FALSE(s.LoadFromText(c.text, "broken.json", error)) << c.text;
+    std::string expected = std::string("broken.json: ") + c.message;
+    EXPECT_EQ(error.substr(0, expected.size()), expected) << c.text;
+    EXPECT_EQ(s.objectCount(), 0u) << c.text;
+  }
+}
+
+TEST_F(SceneFiles, ErrorsInsidePrefabsAndIncludesNameThoseFiles) {
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"broken_prefab_scene.json", "prefabs/broken_field.json: components[0].count: expected a whole number, got a string"},
+      {"loop_scene.json", "prefab cycle: prefabs/loop_a.json -> prefabs/loop_b.json -> prefabs/loop_a.json"},
+      {"self_include_scene.json", "self_include.json: marks: 'self_include.json' includes itself"},
+  };
+  for (const auto& c : cases) {
+    Scene s{nullptr};
+    std::string error;
+    EXPECT_FALSE(s.Load(Data(c.file), error)) << c.file;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(s.objectCount(), 0u);
+  }
+}
+
+TEST_F(SceneFiles, HostileFilesAreRefusedWithoutACrash) {
+  std::string deepList = R"({"objects": [ {"components": [ {"type": "Kinds", "words": )" + std::string(5000, '[') +
+                         std::string(5000, ']') + "} ]} ]}";
+  std::string deepObjects = R"({"objects": [)";
+  for (int i = 0; i < 110; ++i) deepObjects += R"({"children": [)";
+  for (int i = 0; i < 110; ++i) deepObjects += "]}";
+  deepObjects += "]}";
+  struct Case {
+    std::string text;
+    const char* fragment;
+  } cases[] = {
+      {deepList, "nested more than 256 levels deep"},
+      {deepObjects, "objects nested more than 100 deep"},
+      {R"({"objects": [ {"components": [ {"type": "Kinds", "precise": 1e999} ]} ]})", "broken.json: line 1"},
+      {std::string("{\"objects\": [ {\"name\": \"\xff\xfe\"} ]}"), "broken.json: line 1"},
+      {"", "broken.json: line 1, column 1"},
+      {std::string("{\"objects\": [\0]}", 15), "broken.json: line 1"},
+  };
+  for (const auto& c : cases) {
+    Scene s{nullptr};
+    std::string error;
+    EXPECT_FALSE(s.LoadFromText(c.text, "broken.json", error));
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
+}
+
+}  // namespace
