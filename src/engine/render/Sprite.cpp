@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "engine/core/Resources.h"
 
@@ -20,7 +21,14 @@ std::unique_ptr<Sprite> Sprite::FromBytes(std::string_view name, std::vector<uin
   ImageInfo info = ProbeImage(bytes.data(), bytes.size());
   s->kind = info.kind;
   s->bytes = std::move(bytes);
-  if ((info.kind == ImageKind::Svg || info.kind == ImageKind::Png) && info.width > 0 && info.height > 0) {
+  // The SVG rasteriser reads a cut-off file without complaint and draws part of it or nothing: a file
+  // without its closing tag is treated as broken.
+  bool complete = true;
+  if (info.kind == ImageKind::Svg) {
+    std::string_view text(reinterpret_cast<const char*>(s->bytes.data()), s->bytes.size());
+    complete = text.find("</svg>") != std::string_view::npos;
+  }
+  if ((info.kind == ImageKind::Svg || info.kind == ImageKind::Png) && info.width > 0 && info.height > 0 && complete) {
     s->width = info.width;
     s->height = info.height;
   } else {

@@ -17,6 +17,8 @@ public:
   virtual float LineHeight(const Font* font, int pixelSize) = 0;
   // Distance from the top of a line to its baseline.
   virtual float Ascent(const Font* font, int pixelSize) = 0;
+  // Whether any face of the font's chain loads (false: every glyph measures as a placeholder box).
+  virtual bool CanMeasure(const Font* /*font*/) { return true; }
 
   // The process's font library (system fonts from Debian packages, loaded on first use).
   static FontMetrics& Default();

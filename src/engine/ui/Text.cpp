@@ -24,8 +24,9 @@ float Text::preferredHeight() const {
 }
 
 bool Text::GetCharacterAdvance(char32_t codePoint, float& advance) const {
-  advance = FontMetrics::Default().Advance(drawnFont(), std::max(1, fontSize), codePoint);
-  return advance > 0 || codePoint == 0;
+  FontMetrics& metrics = FontMetrics::Default();
+  advance = metrics.Advance(drawnFont(), std::max(1, fontSize), codePoint);
+  return metrics.CanMeasure(drawnFont());
 }
 
 const std::vector<LaidGlyph>& Text::Layout(int pixelSize, float scale) const {

@@ -22,6 +22,7 @@ public:
   float Advance(const Font* font, int pixelSize, char32_t codePoint) override;
   float LineHeight(const Font* font, int pixelSize) override;
   float Ascent(const Font* font, int pixelSize) override;
+  bool CanMeasure(const Font* font) override { return HasAnyFace(font); }
 
   // The opened face of `font`'s chain that draws `codePoint` at `pixelSize` (nullptr when no face of the
   // chain could be opened at all). `faceIndex` receives its place in the chain.

@@ -200,6 +200,11 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
         if (!ev.key.empty()) out.push_back(ev);
         break;
       }
+      case SDL_TEXTINPUT:
+        ev.type = hoist::InputEvent::Type::Text;
+        ev.key = e.text.text;
+        if (!ev.key.empty()) out.push_back(ev);
+        break;
       default:
         break;
     }

@@ -1,0 +1,128 @@
+// Render smoke test: a tiny scene drawn off-screen (OpenGL on llvmpipe), saved as a PNG and read back.
+// Each block of the scene shows one drawing rule at a known pixel.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using hoist::backend::SdlBackend;
+using hoist::backend::SdlBackendOptions;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class MediaRender : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SdlBackendOptions o;
+    o.headless = true;
+    auto backend = std::make_unique<SdlBackend>(o);
+    std::string error;
+    ASSERT_TRUE(backend->OpenDisplay(error)) << error;
+    sdl = backend.get();
+    EngineConfig config;
+    config.logToStderr = false;
+    config.assetsDir = HOIST_SOURCE_DIR "/tests/engine/media/data";
+    config.backend = std::move(backend);
+    engine = std::make_unique<Engine>(std::move(config));
+    ASSERT_TRUE(engine->LoadScene("scenes/render.json", error)) << error;
+  }
+  // Draws a frame and reads the screenshot file back.
+  SDL_Surface* Shoot(const char* name) {
+    sdl->Render(*engine);
+    std::filesystem::path file = std::filesystem::temp_directory_path() / name;
+    std::string error;
+    EXPECT_TRUE(sdl->SaveScreenshot(file, error)) << error;
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    EXPECT_NE(raw, nullptr) << IMG_GetError();
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return s;
+  }
+  static Rgb At(SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  std::unique_ptr<Engine> engine;
+  SdlBackend* sdl = nullptr;
+};
+
+TEST_F(MediaRender, TheSceneDrawsEachRuleAtItsPixel) {
+  engine->Frame();
+  SDL_Surface* shot = Shoot("hoist_media_render.png");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 1080);
+  EXPECT_EQ(shot->h, 1920);
+  const Rgb bg{16, 32, 48};
+  struct Case {
+    const char* what;
+    int x, y;
+    Rgb want;
+  } cases[] = {
+      {"higher sorting order on top", 252, 384, {0, 0, 255}},
+      {"a later layer beats any order", 828, 384, {0, 255, 0}},
+      {"a sorting group sorts its children as one", 540, 864, {255, 0, 255}},
+      {"inside the mask", 252, 1152, {255, 255, 255}},
+      {"outside the mask is clipped", 396, 1152, bg},
+      {"left of the mask is clipped", 60, 1152, bg},
+      {"material _Color tints", 828, 1152, {0, 255, 0}},
+      {"_High 1 draws the highlight colour", 540, 1440, {255, 255, 255}},
+      {"a broken picture is the magenta placeholder", 252, 1440, {255, 0, 255}},
+      {"the filled half of the bar", 270, 1820, {255, 0, 0}},
+      {"the empty half of the bar", 810, 1820, bg},
+      {"background", 1000, 100, bg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rgb got = At(shot, c.x, c.y);
+    EXPECT_NEAR(got.r, c.want.r, 6);
+    EXPECT_NEAR(got.g, c.want.g, 6);
+    EXPECT_NEAR(got.b, c.want.b, 6);
+  }
+  // The label "88" near the top: bright glyph pixels inside its box, none beside it.
+  int bright = 0, stray = 0;
+  for (int y = 20; y < 180; y += 2) {
+    for (int x = 240; x < 840; x += 2) {
+      Rgb p = At(shot, x, y);
+      bool isBright = p.r > 200 && p.g > 200 && p.b > 200;
+      if (isBright && x > 380 && x < 700) ++bright;
+      else if (isBright) ++stray;
+    }
+  }
+  EXPECT_GT(bright, 200);
+  EXPECT_EQ(stray, 0);
+  SDL_FreeSurface(shot);
+  EXPECT_TRUE(engine->log().Contains("sprites/broken.svg"));
+}
+
+TEST_F(MediaRender, ChangingANumberOnScreenCreatesNoTexture) {
+  engine->Frame();
+  sdl->Render(*engine);
+  Text* label = GameObject::Find("/Canvas/Label")->GetComponent<Text>();
+  ASSERT_NE(label, nullptr);
+  label->text = "0123456789";  // every digit once, so the atlas holds them all
+  sdl->Render(*engine);
+  int before = sdl->sceneRenderer()->texturesCreated();
+  for (int i = 0; i < 40; ++i) {
+    label->text = std::to_string(1000 + i * 37);
+    sdl->Render(*engine);
+  }
+  EXPECT_EQ(sdl->sceneRenderer()->texturesCreated(), before);
+  EXPECT_GT(sdl->sceneRenderer()->stats().glyphs, 0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Text measurement from the real font files, without a window: a text's preferred width is the sum of its
+// glyph advances with rich-text tags skipped, glyphs missing from the Latin face come from the Chinese and
+// Thai faces, and a missing font file says which Debian package to install.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+class MediaText : public ::testing::Test {
+protected:
+  MediaText() {
+    EngineConfig config;
+    config.logToStderr = false;
+    engine = std::make_unique<Engine>(std::move(config));
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* go = GameObject::Create("Label", canvas);
+    go->AddComponent<RectTransform>();
+    text = go->AddComponent<Text>();
+    text->fontSize = 40;
+  }
+  float SumOfAdvances(std::string_view s) {
+    float sum = 0;
+    size_t i = 0;
+    while (i < s.size()) {
+      float a = 0;
+      EXPECT_TRUE(text->GetCharacterAdvance(NextCodePoint(s, i), a));
+      sum += a;
+    }
+    return sum;
+  }
+  std::unique_ptr<Engine> engine;
+  Text* text = nullptr;
+};
+
+TEST_F(MediaText, PreferredWidthIsTheSumOfTheGlyphAdvances) {
+  for (const char* s : {"Level 12", "LEVEL 7", "等级 12", "ระดับ 3", "1,234,567"}) {
+    SCOPED_TRACE(s);
+    text->text = s;
+    float w = text->preferredWidth();
+    EXPECT_GT(w, 0);
+    EXPECT_FLOAT_EQ(w, SumOfAdvances(s));
+  }
+}
+
+TEST_F(MediaText, RichTextTagsAreSkippedWhenMeasuring) {
+  text->text = "123";
+  float plain = text->preferredWidth();
+  for (const char* s : {"<color=#FF0000>12</color>3", "<b>1</b><i>2</i>3", "<size=60>123</size>", "<color=red>123</color>"}) {
+    SCOPED_TRACE(s);
+    text->text = s;
+    EXPECT_FLOAT_EQ(text->preferredWidth(), plain);
+  }
+  text->supportRichText = false;  // then the brackets are plain characters
+  text->text = "<b>123</b>";
+  EXPECT_GT(text->preferredWidth(), plain);
+}
+
+TEST_F(MediaText, AdvancesComeFromTheFaceThatHasTheGlyph) {
+  hoist::backend::FontLibrary::Instance();  // starts SDL2_ttf
+  ASSERT_TRUE(TTF_WasInit());
+  struct Case {
+    char32_t cp;
+    const char* file;
+  } cases[] = {
+      {U'A', "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {U'7', "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {U'等', "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+      {U'ร', "/usr/share/fonts/truetype/tlwg/Loma.ttf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.cp));
+    TTF_Font* f = TTF_OpenFontIndex(c.file, 40, 0);
+    ASSERT_NE(f, nullptr) << c.file;
+    int adv = 0;
+    ASSERT_EQ(TTF_GlyphMetrics32(f, c.cp, nullptr, nullptr, nullptr, nullptr, &adv), 0);
+    TTF_CloseFont(f);
+    float got = 0;
+    EXPECT_TRUE(text->GetCharacterAdvance(c.cp, got));
+    EXPECT_FLOAT_EQ(got, static_cast<float>(adv));
+  }
+  // Size scales the advance; a bigger size is wider.
+  float small = 0, big = 0;
+  text->GetCharacterAdvance(U'8', small);
+  text->fontSize = 80;
+  text->GetCharacterAdvance(U'8', big);
+  EXPECT_NEAR(big, 2 * small, 2);
+}
+
+TEST_F(MediaText, TheBoldStyleMeasuresWithTheBoldFace) {
+  text->text = "Money 1000";
+  float regular = text->preferredWidth();
+  text->fontStyle = FontStyle::Bold;
+  EXPECT_GT(text->preferredWidth(), regular);
+}
+
+TEST_F(MediaText, AMissingFontFileNamesItsPackageAndMeasuresAPlaceholder) {
+  Font lost;
+  lost.name = "lost";
+  lost.faces = {{"/usr/share/fonts/truetype/none/Nowhere.ttf", 0, "fonts-nowhere"}};
+  auto& lib = hoist::backend::FontLibrary::Instance();
+  EXPECT_FALSE(lib.HasAnyFace(&lost));
+  EXPECT_TRUE(engine->log().Contains("install the Debian package fonts-nowhere"));
+  EXPECT_FLOAT_EQ(lib.Advance(&lost, 40, U'A'), 20);  // half an em per glyph
+}
+
+TEST_F(MediaText, LayoutAlignsAndWrapsInsideTheRectangle) {
+  text->GetComponent<RectTransform>()->SetSizeDelta(Vector2(400, 200));
+  text->text = "88";
+  text->alignment = TextAnchor::MiddleCenter;
+  const auto& glyphs = text->Layout(40, 1);
+  ASSERT_EQ(glyphs.size(), 2u);
+  float w = text->preferredWidth();
+  EXPECT_NEAR(glyphs[0].x, (400 - w) / 2, 0.01f);
+  text->alignment = TextAnchor::UpperRight;
+  EXPECT_NEAR(text->Layout(40, 1).back().x + w / 2, 400, 0.01f);
+  text->text = "one two three four five six seven eight nine ten";
+  text->alignment = TextAnchor::UpperLeft;
+  const auto& wrapped = text->Layout(40, 1);
+  float lastTop = wrapped.back().lineTop;
+  EXPECT_GT(lastTop, 0);  // more than one line
+  for (const LaidGlyph& g : wrapped) EXPECT_LE(g.x, 400);
+}
+
+}  // namespace
