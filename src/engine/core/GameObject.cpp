@@ -84,7 +84,10 @@ Component* GameObject::AddComponentByName(std::string_view typeName) {
   return Attach(factory());
 }
 
+// Trigger messages reach disabled components too (a disabled script still hears its triggers), but not the
+// components of an object outside the active hierarchy.
 void GameObject::SendTriggerEnter(Collider2D* other) {
+  if (destroyed_ || !activeInHierarchy()) return;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!c->destroyed_ && c->awoken_) c->OnTriggerEnter2D(other);
@@ -92,6 +95,7 @@ void GameObject::SendTriggerEnter(Collider2D* other) {
 }
 
 void GameObject::SendTriggerExit(Collider2D* other) {
+  if (destroyed_ || !activeInHierarchy()) return;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!c->destroyed_ && c->awoken_) c->OnTriggerExit2D(other);
