@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
+#include "units/Figure_Ctrl_0.h"
 
 #if __has_include("units/Item_Ctrl_0.h")
 #include "units/Item_Ctrl_0.h"
@@ -80,7 +81,15 @@ Vector3 ScreenCentre() {
 
 // ---- the current figure ----
 
-bool BodyIsFigure0() { return GameManager::instance && GameManager::instance->currentBody(); }
+namespace {
+Figure_Ctrl_0* Body() { return GameManager::instance ? GameManager::instance->currentBody() : nullptr; }
+}  // namespace
+
+bool BodyIsFigure0() {
+  Figure_Ctrl_0* body = Body();
+  return body && body->unitType() == "Figure_0";
+}
+
 ItemKind CurrentItemKind() {
 #ifdef HOIST_ARROW_ITEMS
   if (!GameManager::instance) return ItemKind::None;
@@ -105,18 +114,34 @@ int CurrentItemState() {
 #endif
   return 0;
 }
-void PlayAnime(int id) { (void)id; }
+void PlayAnime(int id) {
+  if (Figure_Ctrl_0* body = Body()) body->PlayAnime(id);
+}
+
 void SetAnimInt(const char* name, int value) {
-  (void)name;
-  (void)value;
+  if (Figure_Ctrl_0* body = Body()) body->PlayAnime(std::string(name), value);
 }
+
 void SetAnimFloat(const char* name, float value) {
-  (void)name;
-  (void)value;
+  Figure_Ctrl_0* body = Body();
+  Animator* anime = body ? body->anime() : nullptr;
+  if (anime) anime->SetFloat(name, value);
 }
-void SetHigh(float value) { (void)value; }
-float GetHigh() { return 0; }
-void Face(const char* name) { (void)name; }
+
+void SetHigh(float value) {
+  Figure_Ctrl_0* body = Body();
+  if (body && body->headMaterial) body->headMaterial->SetFloat("_High", value);
+}
+
+float GetHigh() {
+  Figure_Ctrl_0* body = Body();
+  return body && body->headMaterial ? body->headMaterial->GetFloat("_High") : 0;
+}
+
+void Face(const char* name) {
+  if (Figure_Ctrl_0* body = Body()) body->AnimationChangeFace(name);
+}
+
 int OneHandPoseCount() {
   FigureSkinPack* skin = GameManager::instance ? GameManager::instance->currentFigureSkinPack() : nullptr;
   return skin ? skin->oneHandPoseCount : 2;

@@ -1,0 +1,165 @@
+// UiManager: the settlement screen (title, gained money, button groups, the multiplied payout, the coin
+// the earned coins fly from) and the revive countdown with its give-up button.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/UiManager.h"
+#include "util/Public_Ctrl.h"
+
+namespace {
+
+constexpr int kClockScaled = 0;
+constexpr float kGainTextMargin = 16;   // canvas units beside the gained amount
+constexpr float kContinueFadeTime = 0.64f;
+
+float TextWidth(Text* text) { return text ? text->preferredWidth() : 0; }
+
+void SetWidth(Text* text, float width) {
+  if (RectTransform* rt = text->GetComponent<RectTransform>())
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
+}
+
+}  // namespace
+
+void UiManager::SetSettlementTitle(const std::string& content) {
+  if (Text* t = GetElement<Text>("Panel", "Settlement", "Title_Text", "SetSettlementTitle")) t->text = content;
+}
+
+void UiManager::ShowHideSettlementGainCase(bool isSwitch) {
+  if (GameObject* o = GetElement("Panel", "Settlement", "Gain_Case", "ShowHideSettlementGainCase"))
+    o->SetActive(isSwitch);
+}
+
+RectTransform* UiManager::SetSettlementGainCase(int32_t value) {
+  static const std::string key = "SetSettlementGainCase";
+  return static_cast<RectTransform*>(RunHandler(
+      key,
+      [this]() -> ObjectsEvent {
+        GameObject* gain = GetElement("Panel", "Settlement", "Gain_Case", "SetSettlementGainCase");
+        GameObject* o = gain ? GetElement(gain, "Money_Text", "SetSettlementGainCase") : nullptr;
+        Text* text = GetElementComponent<Text>(o, "Money_Text", "SetSettlementGainCase");
+        if (!text) return {};
+        return ObjectsEvent([text](const std::vector<AnyObject>& a) -> AnyObject {
+          text->text = std::to_string(*static_cast<const int32_t*>(a[0]));
+          SetWidth(text, TextWidth(text) + kGainTextMargin);
+          return text->GetComponent<RectTransform>();
+        });
+      },
+      {&value}));
+}
+
+void UiManager::SetSettlementButtonsGroup(bool isSwitch) {
+  GameObject* withAds = GetElement("Panel", "Settlement", "Button_Case_0", "SetSettlementButtonsGroup");
+  GameObject* plain = GetElement("Panel", "Settlement", "Button_Case_1", "SetSettlementButtonsGroup");
+  if (withAds) withAds->SetActive(isSwitch);
+  if (plain) plain->SetActive(!isSwitch);
+}
+
+Button* UiManager::SetMultipleMoneyCase(int32_t value) {
+  static const std::string key = "SetMultipleMoneyCase";
+  return static_cast<Button*>(RunHandler(
+      key,
+      [this]() -> ObjectsEvent {
+        GameObject* b = GetElement("Panel", "Settlement", "MultipleReward_Button", "SetMultipleMoneyCase");
+        Button* button = GetElementComponent<Button>(b, "MultipleReward_Button", "SetMultipleMoneyCase");
+        GameObject* o = b ? GetElement(b, "Money_Text", "SetMultipleMoneyCase") : nullptr;
+        Text* text = GetElementComponent<Text>(o, "Money_Text", "SetMultipleMoneyCase");
+        if (!button || !text) return {};
+        return ObjectsEvent([button, text](const std::vector<AnyObject>& a) -> AnyObject {
+          text->text = std::to_string(*static_cast<const int32_t*>(a[0]));
+          SetWidth(text, TextWidth(text));
+          return button;
+        });
+      },
+      {&value}));
+}
+
+Vector3 UiManager::GetSettlementCoin_ImagePos() {
+  GameObject* gain = GetElement("Panel", "Settlement", "Gain_Case", "GetSettlementCoin_ImagePos");
+  GameObject* coin = gain ? GetElement(gain, "Coin_Image", "GetSettlementCoin_ImagePos") : nullptr;
+  if (!coin) return Vector3(0, 0, 0);
+  // Every element under the overlay canvas has screen pixels as its world space.
+  Vector3 p = coin->transform()->position();
+  return Vector3(p.x, p.y, 0);
+}
+
+namespace {
+// What the countdown keeps between calls: its elements and the latest call's arguments.
+struct ReviveCountdown {
+  Button* continueButton = nullptr;
+  Image* progressImage = nullptr;
+  Text* progressText = nullptr;
+  float coolDown = 10;
+  float continueTime = 3;
+  std::function<void()> finishEvent;
+};
+}  // namespace
+
+void UiManager::ReviveCoolDown(float coolDown, float continueTime, std::function<void()> finishEvent) {
+  static const std::string key = "ReviveCoolDown";
+  RunHandler(
+      key,
+      [this]() -> ObjectsEvent {
+        GameObject* cont = GetElement("Panel", "Revive", "Continue_Button", "ReviveCoolDown");
+        Button* button = GetElementComponent<Button>(cont, "Continue_Button", "ReviveCoolDown");
+        GameObject* revive = GetElement("Panel", "Revive", "Revive_Button", "ReviveCoolDown");
+        GameObject* po = revive ? GetElement(revive, "Progress_Image", "ReviveCoolDown") : nullptr;
+        GameObject* pt = revive ? GetElement(revive, "Progress_Text", "ReviveCoolDown") : nullptr;
+        Image* ring = GetElementComponent<Image>(po, "Progress_Image", "ReviveCoolDown");
+        Text* seconds = GetElementComponent<Text>(pt, "Progress_Text", "ReviveCoolDown");
+        if (!button || !ring || !seconds) return {};
+        auto state = std::make_shared<ReviveCountdown>();
+        state->continueButton = button;
+        state->progressImage = ring;
+        state->progressText = seconds;
+        return ObjectsEvent([state](const std::vector<AnyObject>& a) -> AnyObject {
+          state->coolDown = *static_cast<const float*>(a[0]);
+          state->continueTime = *static_cast<const float*>(a[1]);
+          state->finishEvent = *static_cast<const std::function<void()>*>(a[2]);
+          Public_Ctrl* pc = Public_Ctrl::Instance();
+          float cd = state->coolDown;
+          auto finish = [state] {
+            // Copied first: the finish action may start a new countdown that replaces the stored one.
+            std::function<void()> f = state->finishEvent;
+            if (f) f();
+            if (Public_Ctrl* p = Public_Ctrl::Instance()) p->StopIE("ReviveCoolDown");
+          };
+          auto step = [state, cd](float r) {
+            state->progressImage->fillAmount = cd > 0 ? r / cd : 0;
+            state->progressText->text = std::to_string(static_cast<int>(std::ceil(r)));
+          };
+          Button* button = state->continueButton;
+          button->onClick.RemoveAllListeners();
+          button->onClick.AddListener(finish);
+          button->gameObject()->SetActive(false);
+          if (!pc) {
+            step(cd);
+            return nullptr;
+          }
+          pc->KeepTimeDoing(cd, kClockScaled, "ReviveCoolDown", step, finish);
+          GameObject* buttonObj = button->gameObject();
+          pc->WaitTimeToDo(state->continueTime, kClockScaled, "", [buttonObj] {
+            Public_Ctrl* p = Public_Ctrl::Instance();
+            if (!p || !buttonObj->IsValid()) return;
+            p->KeepTimeDoing(kContinueFadeTime, kClockScaled, "",
+                             [buttonObj](float r) {
+                               if (!buttonObj->IsValid()) return;
+                               buttonObj->SetActive(true);
+                               Color c(1, 1, 1, Mathf::Lerp(1, 0, r / kContinueFadeTime));
+                               for (Graphic* g : buttonObj->GetComponentsInChildren<Graphic>(true)) g->color = c;
+                             },
+                             nullptr);
+          });
+          return nullptr;
+        });
+      },
+      {&coolDown, &continueTime, &finishEvent});
+}
