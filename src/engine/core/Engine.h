@@ -99,6 +99,9 @@ public:
   void AttachReplay(std::unique_ptr<hoist::ReplayPlayer> replay);
   void AttachRecorder(std::unique_ptr<hoist::ReplayRecorder> recorder);
   hoist::ReplayRecorder* recorder() { return recorder_.get(); }
+  bool replayFinished() const;  // true without a replay
+  // Unscaled seconds since the first frame at which the current (or last) frame started.
+  double frameStartTime() const { return frameStart_; }
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -124,6 +127,7 @@ private:
   SystemLanguage language_;
   Vector2Int screen_{1080, 1920};
   uint32_t seed_;
+  double frameStart_ = 0;
   int targetFrameRate_ = -1;
   int framesRun_ = 0;
   bool quitRequested_ = false;

@@ -28,10 +28,12 @@ struct HostOptions {
   std::optional<SystemLanguage> language;
   bool dev = false;
   std::string autoplay;            // "", "good", "perfect" or "miss": a bot plays the tap modes
+  std::string ads;                 // "", "fill", "nofill" or "close-early": how the substitute SDK answers
   // Window backend options (the SDL backend reads them).
   int windowWidth = 540, windowHeight = 960;
   bool fullscreen = false;
   std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
+  bool logToStderr = true;         // tests running the host in-process may silence the echo
 };
 
 enum ExitCode { kExitOk = 0, kExitBadArguments = 2, kExitSceneError = 3 };

@@ -58,6 +58,16 @@ static std::string Timestamp() {
   return buf;
 }
 
+// Renames `file` to "<name>.corrupt-<timestamp>" next to it (a free name); returns the new path.
+static fs::path MoveAside(const fs::path& file, std::error_code& ec) {
+  const std::string base = file.filename().string() + ".corrupt-" + Timestamp();
+  fs::path aside = file.parent_path() / base;
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = file.parent_path() / (base + "-" + std::to_string(n));
+  ec.clear();
+  fs::rename(file, aside, ec);
+  return aside;
+}
+
 std::string PrefsStore::Load() {
   values_.clear();
   dirty_ = false;
@@ -71,10 +81,7 @@ std::string PrefsStore::Load() {
     if (ReadWhole(file, text) && Parse(text, values_, error)) return {};
     if (error.empty()) error = "cannot be read";
     // Keep the unreadable file for a human to look at; never delete it.
-    fs::path aside = folder_ / ("prefs.json.corrupt-" + Timestamp());
-    for (int n = 1; fs::exists(aside, ec); ++n)
-      aside = folder_ / ("prefs.json.corrupt-" + Timestamp() + "-" + std::to_string(n));
-    fs::rename(file, aside, ec);
+    fs::path aside = MoveAside(file, ec);
     line = "prefs: " + file.string() + " is unreadable (" + error + "); moved aside to " + aside.filename().string();
     if (ec) line += " (could not move it: " + ec.message() + ")";
   }
@@ -86,7 +93,11 @@ std::string PrefsStore::Load() {
       dirty_ = true;  // write the restored values back as the main file
     } else {
       values_.clear();
-      if (!line.empty()) line += "; the backup is unreadable too, starting empty";
+      // The next write would replace the backup: keep the unreadable one aside as well.
+      fs::path aside = MoveAside(backup, ec);
+      line += (line.empty() ? "prefs: " + file.string() + " is missing" : std::string()) +
+              "; the backup is unreadable too (" + (berror.empty() ? std::string("cannot be read") : berror) +
+              "), moved aside to " + aside.filename().string() + ", starting empty";
     }
   } else if (!line.empty()) {
     line += "; no backup, starting empty";

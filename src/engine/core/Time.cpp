@@ -31,7 +31,8 @@ int TimeState::BeginFrame(double frameSeconds) {
 
 static hoist::TimeState& T() { return Engine::Current()->time(); }
 
-float Time::deltaTime() { return T().deltaTime; }
+// Inside a fixed step the step's own length is the frame's time, so FixedUpdate code can use deltaTime.
+float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
 float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
 float Time::timeScale() { return T().timeScale; }
 void Time::SetTimeScale(float scale) { T().timeScale = scale > 0 ? scale : 0; }

@@ -2,6 +2,7 @@
 // The frame clock. All values are seconds. Scaled time follows `timeScale` (0 pauses the game, 1 normal).
 struct Time {
   static float deltaTime();           // this frame, scaled: min(frame time, maximumDeltaTime) * timeScale
+                                      // (fixedDeltaTime while FixedUpdate runs)
   static float unscaledDeltaTime();   // this frame, real (fixed in headless runs: 0.0125 by default)
   static float timeScale();
   static void SetTimeScale(float scale);  // negative values are treated as 0

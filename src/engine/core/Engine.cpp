@@ -1,0 +1,149 @@
+#include "engine/core/Engine.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Host.h"
+#include "engine/core/Replay.h"
+
+namespace {
+// The newest live engine; each engine remembers the one that was current before it.
+Engine* g_current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_current) {
+  g_current = this;
+  log_.echoToStderr = config_.logToStderr;
+  resources_ = hoist::ResourceStore(config_.assetsDir.empty() ? std::filesystem::path(HOIST_ASSETS_DIR)
+                                                              : config_.assetsDir);
+  prefs_ = hoist::PrefsStore(config_.dataDir);
+  seed_ = config_.seed;
+  random_.Seed(seed_);
+  backend_ = config_.backend ? std::move(config_.backend) : hoist::backend::CreateHeadlessBackend(config_.frameSeconds);
+  screen_ = backend_->screenSize();
+  language_ = config_.language ? *config_.language : hoist::LanguageFromEnvironment();
+  scene_ = std::make_unique<Scene>(this);
+  prefs_.Load();
+  // Room for a busy frame's events, so a steady loop does not grow these lists.
+  events_.reserve(64);
+  injected_.reserve(16);
+}
+
+Engine::~Engine() {
+  // Components may still talk to the facades while they are torn down: stay current until the end.
+  Engine* outer = g_current;
+  g_current = this;
+  scene_->Clear();
+  prefs_.Flush();
+  if (recorder_) recorder_->Close();
+  backend_->Close();
+  scene_.reset();
+  backend_.reset();
+  g_current = outer == this ? previous_ : outer;
+  // Engines usually end newest first; one that ends early is unlinked from the chain.
+  for (Engine* e = g_current; e; e = e->previous_)
+    if (e->previous_ == this) e->previous_ = previous_;
+}
+
+Engine* Engine::Current() {
+  if (!g_current) {
+    std::fputs("hoist: the engine was used before one was created\n", stderr);
+    assert(false && "no engine");
+    std::abort();
+  }
+  return g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Frame() {
+  ++framesRun_;
+  Scene& scene = *scene_;
+  scene.inFrame = true;
+
+  // 1. Input. The frame starts at the unscaled time the previous frames add up to.
+  const double frameStart = time_.unscaledTime;
+  frameStart_ = frameStart;
+  backend_->PollEvents(events_);
+  if (replay_) replay_->EventsDue(frameStart, events_);
+  for (auto& e : injected_) events_.push_back(std::move(e));
+  injected_.clear();
+  if (inputDriver_) inputDriver_(events_);
+  if (recorder_)
+    for (const auto& e : events_) recorder_->Record(frameStart, e);
+  input_.BeginFrame(events_, screen_.y, config_.platform == PlatformKind::Phone);
+  if (input_.quitRequested) quitRequested_ = true;
+
+  // 2. Time.
+  const int steps = time_.BeginFrame(backend_->FrameSeconds());
+
+  // 3. Fixed steps.
+  for (int i = 0; i < steps; ++i) {
+    time_.inFixedStep = true;
+    scene.RunFixedStep();
+    time_.inFixedStep = false;
+  }
+
+  // 4-7. Start, Update, routines, LateUpdate.
+  scene.RunStart();
+  scene.RunUpdate();
+  scene.RunRoutines();
+  scene.RunLateUpdate();
+
+  // 8. End of frame.
+  scene.EndOfFrame();
+  scene.inFrame = false;
+  if (prefs_.dirty()) prefs_.Flush();
+  backend_->Render(*this);
+  backend_->Pace(targetFrameRate_);
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+bool Engine::LoadScene(std::string_view path, std::string& error) { return scene_->Load(path, error); }
+
+void Engine::InjectEvent(hoist::InputEvent e) { injected_.push_back(std::move(e)); }
+
+void Engine::InjectTap(float x, float y) {
+  // The input state holds a release back while the press of the same frame is still new.
+  hoist::InputEvent down;
+  down.type = hoist::InputEvent::Type::Down;
+  down.x = x;
+  down.y = y;
+  hoist::InputEvent up = down;
+  up.type = hoist::InputEvent::Type::Up;
+  injected_.push_back(std::move(down));
+  injected_.push_back(std::move(up));
+}
+
+void Engine::SetInputDriver(std::function<void(std::vector<hoist::InputEvent>&)> driver) {
+  inputDriver_ = std::move(driver);
+}
+
+void Engine::SetStateProvider(std::function<void(Json&)> provider) { stateProvider_ = std::move(provider); }
+
+Json Engine::DumpState() {
+  Json j = Json::object();
+  j["frame"] = time_.frameCount;
+  j["time"] = time_.time;
+  j["unscaledTime"] = time_.unscaledTime;
+  j["seed"] = seed_;
+  j["gameState"] = nullptr;
+  j["currentMode"] = nullptr;
+  j["roundIndex"] = nullptr;
+  j["playerData"] = nullptr;
+  if (stateProvider_) stateProvider_(j);
+  Json log = Json::array();
+  for (const auto& line : log_.lines()) log.push_back(line);
+  j["log"] = std::move(log);
+  return j;
+}
+
+void Engine::AttachReplay(std::unique_ptr<hoist::ReplayPlayer> replay) { replay_ = std::move(replay); }
+
+void Engine::AttachRecorder(std::unique_ptr<hoist::ReplayRecorder> recorder) { recorder_ = std::move(recorder); }
+
+bool Engine::replayFinished() const { return !replay_ || replay_->finished(); }
