@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "modes/rhythm/MusicScoreData.h"
 #include "util/EncryptedText.h"
 
@@ -128,6 +129,9 @@ TEST(MusicScoreData, ScoreFileEnvelope) {
 }
 
 TEST(MusicScoreData, SaveThenReadBack) {
+  EngineConfig config;
+  config.logToStderr = false;
+  Engine engine(std::move(config));  // saving remembers the path in the preferences
   CipherSettings::Use({"kvq", "rq3vn8kt", "5h2c9w4m"});
   auto dir = std::filesystem::temp_directory_path() / ("hoist_music_score_save_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);

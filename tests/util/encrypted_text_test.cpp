@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "util/EncryptedText.h"
 
 namespace {
@@ -89,6 +91,9 @@ TEST(EncryptedText, DecryptDataPrefixAndKeyRules) {
 class EncryptedFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    EngineConfig config;
+    config.logToStderr = false;
+    engine = std::make_unique<Engine>(std::move(config));  // saving remembers the path in the preferences
     dir = std::filesystem::temp_directory_path() /
           ("hoist_encrypted_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -97,6 +102,7 @@ class EncryptedFiles : public ::testing::Test {
     CipherSettings::Use({"kvq", kKey, kIv});
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
+  std::unique_ptr<Engine> engine;
   std::filesystem::path dir;
 };
 
