@@ -35,7 +35,7 @@ std::string InputField::Filter(std::string_view current, std::string_view more) 
     for (size_t k = 1; whole && k < len; ++k) whole = IsContinuation(static_cast<unsigned char>(more[i + k]));
     std::string_view ch = more.substr(i, whole ? len : 1);
     i += whole ? len : 1;
-    if (!whole || (ch.size() == 1 && IsContinuation(static_cast<unsigned char>(ch[0])))) continue;
+    if (!whole || (ch.size() == 1 && static_cast<unsigned char>(ch[0]) >= 0x80)) continue;
     if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
     char c = ch.size() == 1 ? ch[0] : '\0';
     if (c == '\n' || c == '\r') continue;  // one line
