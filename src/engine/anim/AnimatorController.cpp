@@ -147,7 +147,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
         const Json& b = s["blend"];
         if (!b.is_object()) Fail(bat, "expected {\"parameter\": ..., \"motions\": [...]}");
         CheckKeys(b, bat, {"parameter", "motions"});
-        const std::string& pname = String(b.value("parameter", Json()), bat + "/parameter");
+        const std::string pname = String(b.value("parameter", Json()), bat + "/parameter");
         state.blendParameter = c->FindParameter(pname);
         if (state.blendParameter < 0) Fail(bat + "/parameter", "no parameter '" + pname + "'");
         if (c->parameters[static_cast<size_t>(state.blendParameter)].type != AnimatorParameterType::Float)
@@ -206,7 +206,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
           tr.from = c->FindState(from);
           if (tr.from < 0) Fail(at + "/from", "no state '" + from + "'");
         }
-        const std::string& to = String(t.value("to", Json()), at + "/to");
+        const std::string to = String(t.value("to", Json()), at + "/to");
         tr.to = c->FindState(to);
         if (tr.to < 0) Fail(at + "/to", "no state '" + to + "'");
         if (t.contains("exitTime") && !t["exitTime"].is_null()) {
@@ -227,7 +227,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
             const Json& cj = cs[k];
             if (!cj.is_object()) Fail(cat, "expected {\"parameter\": ..., \"op\": ..., \"value\": ...}");
             CheckKeys(cj, cat, {"parameter", "op", "value"});
-            const std::string& pname = String(cj.value("parameter", Json()), cat + "/parameter");
+            const std::string pname = String(cj.value("parameter", Json()), cat + "/parameter");
             AnimatorCondition cond;
             cond.parameter = c->FindParameter(pname);
             if (cond.parameter < 0) Fail(cat + "/parameter", "no parameter '" + pname + "'");
