@@ -297,3 +297,18 @@ AnimatorController* AnimatorController::LoadAsset(const std::string& path, std::
   cache[key] = std::move(c);
   return raw;
 }
+
+void ReflectTraits<AnimatorController*>::Read(const Json& j, AnimatorController*& out, hoist::reflect::ReadContext& ctx) {
+  if (j.is_object()) {
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<AnimatorController>> inPlace;
+    std::string problem;
+    auto c = AnimatorController::FromJson(j, ctx.Where(), problem);
+    if (!c) throw hoist::reflect::SceneError(problem);  // already names the file and the JSON path
+    std::lock_guard lock(mutex);
+    inPlace.push_back(std::move(c));
+    out = inPlace.back().get();
+    return;
+  }
+  hoist::reflect::AssetPointerTraits<AnimatorController>::Read(j, out, ctx);
+}
