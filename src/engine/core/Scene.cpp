@@ -226,6 +226,7 @@ void Scene::MarkDestroyed(Component* c) {
 // ---- frame phases ----
 
 void Scene::RunFixedStep() {
+  beforeRoutinePhase_ = true;
   DetectTriggers();
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -235,6 +236,7 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::RunStart() {
+  beforeRoutinePhase_ = true;
   // Components created during this phase start in the next frame's.
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -247,6 +249,7 @@ void Scene::RunStart() {
 }
 
 void Scene::RunUpdate() {
+  beforeRoutinePhase_ = true;
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -256,11 +259,17 @@ void Scene::RunUpdate() {
 
 void Scene::RunRoutines() {
   inRoutinePhase_ = true;
-  // Routines started during this phase took their first step already: only those present now step.
+  beforeRoutinePhase_ = false;
+  // A routine steps once a frame. Those started earlier in this frame (fixed step, Start, Update) and
+  // those started during this phase took that step inside StartRoutine; only the others step here.
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     Routine* r = routines_[i].get();
     if (!r->alive) continue;
+    if (r->skipThisPhase) {
+      r->skipThisPhase = false;
+      continue;
+    }
     if (!r->owner->IsValid() || !r->owner->gameObject_->activeInHierarchy()) {
       r->alive = false;
       continue;
@@ -275,6 +284,7 @@ void Scene::RunRoutines() {
 }
 
 void Scene::RunLateUpdate() {
+  beforeRoutinePhase_ = false;
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -296,7 +306,7 @@ RoutineHandle Scene::StartRoutine(Component* owner, std::function<bool()> step) 
     return {};
   }
   if (!step) return {};
-  auto routine = std::make_unique<Routine>(Routine{nextRoutineId_++, owner, std::move(step), true});
+  auto routine = std::make_unique<Routine>(Routine{nextRoutineId_++, owner, std::move(step), true, beforeRoutinePhase_});
   Routine* r = routine.get();
   routines_.push_back(std::move(routine));
   needsCompact_ = true;

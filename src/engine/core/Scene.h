@@ -104,6 +104,7 @@ private:
     Component* owner;
     std::function<bool()> step;
     bool alive;
+    bool skipThisPhase = false;  // started earlier in this frame: its first step was this frame's step
   };
   void AwakeAndEnable(GameObject* go);
   void FreeObject(GameObject* go);
@@ -145,5 +146,6 @@ private:
   uint64_t nextRoutineId_ = 1;
   mutable int walking_ = 0;
   bool inRoutinePhase_ = false;
+  bool beforeRoutinePhase_ = false;  // between the frame's first phase and its routine phase
   bool needsCompact_ = false;  // dead routines wait in the list
 };

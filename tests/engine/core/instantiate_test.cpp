@@ -120,7 +120,7 @@ TEST_F(Copying, MissingOriginalsAndParentsGiveNoCopy) {
 TEST_F(Copying, ACopyOfAPrefabTemplateLivesInTheScene) {
   std::string error;
   Scene loaded{nullptr};
-  ASSERT_TRUE(loaded.Load(std::string(HOIST_TEST_DATA_DIR) + "/with_prefabs.json", error)) << error;
+  ASSERT_TRUE(loaded.Load(std::string(HOIST_TEST_DATA_DIR) + "/scenes/with_prefabs.json", error)) << error;
   GameObject* tmpl = loaded.Find("/Pool")->GetComponent<Kinds>()->target;
   GameObject* coin = Instantiate(tmpl, loaded.Find("/World")->transform());
   EXPECT_TRUE(coin->activeInHierarchy());

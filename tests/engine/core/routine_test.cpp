@@ -40,6 +40,19 @@ TEST_F(Routines, FirstStepRunsInsideStartRoutineThenOncePerFrameAfterUpdate) {
   EXPECT_EQ(scene.routineCount(), 0u);
 }
 
+TEST_F(Routines, ARoutineStartedInUpdateOrStartStepsOnceThatFrameAndAgainNextFrame) {
+  std::vector<int> stepsAt;
+  int frame = 0;
+  GameObject* other = scene.CreateObject("Other");
+  Probe* p = other->AddComponent<Probe>();
+  p->onStart = [&](Probe& self) { self.StartRoutine([&] { stepsAt.push_back(frame); return true; }); };
+  probe->onUpdate = [&](Probe& self) {
+    if (frame == 1) self.StartRoutine([&] { stepsAt.push_back(10 + frame); return true; });
+  };
+  for (frame = 1; frame <= 3; ++frame) Frame(scene);
+  EXPECT_EQ(stepsAt, (std::vector<int>{1, 11, 2, 12, 3, 13}));
+}
+
 TEST_F(Routines, ARoutineDoneAtItsFirstStepNeverStepsAgain) {
   int steps = 0;
   RoutineHandle h = probe->StartRoutine([&] { ++steps; return false; });

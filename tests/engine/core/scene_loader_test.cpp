@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Data(const char* name) { return std::string(HOIST_TEST_DATA_DIR) + "/" + name; }
+std::string Data(const char* name) { return std::string(HOIST_TEST_DATA_DIR) + "/scenes/" + name; }
 
 class SceneFiles : public ::testing::Test {
 protected:
