@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,9 @@ std::unique_ptr<World> Build(int spriteCount) {
     go->transform()->SetLocalEulerAngles(Vector3(0, 0, static_cast<float>((i * 29) % 360)));
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = Sprite::Load(pictures[i % 5]);
+    // About 150 pixels across, the size of a coin or an item on the phone screen.
+    float k = r->sprite ? 0.8f / std::max(0.01f, r->sprite->worldWidth()) : 1;
+    go->transform()->SetLocalScale(Vector3(k, k, 1));
     r->sortingOrder = i % 7;
     r->color = Color(1, 1, 1, 0.9f);
     w->sprites.push_back(r);
@@ -149,7 +153,8 @@ void BareFrame(World& w, SDL_Texture* target) {
   auto& cache = w.sdl->sceneRenderer()->textures();
   for (SpriteRenderer* s : w.sprites) {
     Vector3 p = w.camera->WorldToScreenPoint(s->transform()->position());
-    float dw = s->sprite->worldWidth() * ppu, dh = s->sprite->worldHeight() * ppu;
+    Vector3 scale = s->transform()->lossyScale();
+    float dw = s->sprite->worldWidth() * scale.x * ppu, dh = s->sprite->worldHeight() * scale.y * ppu;
     SDL_Texture* tex = cache.Get(*s->sprite, dw, dh);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 230);

@@ -25,8 +25,9 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, sizes] : open_) {
-    for (auto& [size, f] : sizes) TTF_CloseFont(f);
+  for (auto& [file, byIndex] : faces_) {
+    for (auto& [index, state] : byIndex)
+      for (auto& [size, f] : state.sizes) TTF_CloseFont(f);
   }
 }
 
@@ -39,13 +40,15 @@ TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
   if (!ttfReady_) return nullptr;
   if (pixelSize < 1) pixelSize = 1;
   if (pixelSize > 1024) pixelSize = 1024;
-  auto key = std::make_pair(face.file, face.index);
-  if (failed_.count(key)) return nullptr;
-  auto& sizes = open_[key];
+  auto fileIt = faces_.find(std::string_view(face.file));
+  if (fileIt == faces_.end()) fileIt = faces_.emplace(face.file, std::map<int, FaceState>{}).first;
+  FaceState& state = fileIt->second[face.index];
+  if (state.failed) return nullptr;
+  auto& sizes = state.sizes;
   if (auto it = sizes.find(pixelSize); it != sizes.end()) return it->second;
   std::error_code ec;
   if (!std::filesystem::exists(face.file, ec)) {
-    failed_[key] = true;
+    state.failed = true;
     std::string msg = "font " + face.file + " not found";
     if (!face.package.empty()) msg += ": install the Debian package " + face.package;
     media::LogErrorOnce("font:" + face.file, msg);
@@ -53,7 +56,7 @@ TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
   }
   TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
   if (f == nullptr) {
-    failed_[key] = true;
+    state.failed = true;
     media::LogErrorOnce("font:" + face.file, "font " + face.file + " does not load: " + TTF_GetError());
     return nullptr;
   }

@@ -35,8 +35,12 @@ public:
 
 private:
   int ChooseFace(const Font* font, char32_t codePoint);
-  std::map<std::pair<std::string, int>, std::unordered_map<int, TTF_Font*>> open_;  // (file, index) -> size -> font
-  std::map<std::pair<std::string, int>, bool> failed_;
+  struct FaceState {
+    bool failed = false;
+    std::unordered_map<int, TTF_Font*> sizes;  // pixel size -> opened face
+  };
+  // file -> face index -> state; looked up by the file's string_view, so a steady lookup copies no string.
+  std::map<std::string, std::map<int, FaceState>, std::less<>> faces_;
   std::unordered_map<const Font*, std::unordered_map<char32_t, int>> choice_;
   std::unordered_map<uint64_t, float> advances_;
   bool ttfReady_ = false;

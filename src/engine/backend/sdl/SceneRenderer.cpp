@@ -176,7 +176,8 @@ void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item) {
 }
 
 void SceneRenderer::DrawWorld(const Camera& cam) {
-  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+  // Scene order makes every key unique, so a plain sort is stable enough (and needs no scratch buffer).
+  std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
     int ka[6] = {a.groupLayer, a.groupOrder, a.groupIndex, a.layer, a.order, a.index};
     int kb[6] = {b.groupLayer, b.groupOrder, b.groupIndex, b.layer, b.order, b.index};
     return Before(ka, kb);
