@@ -248,3 +248,10 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
 }
 
 void GameManager::PayMoneyAddCurrentFigureExp() { PayMoneyAddFigureExp(CurrentIndex()); }
+
+HOIST_BINDABLE("GameManager.PayMoneyUpCurrentFigureItemLevel", [](const std::string&) {
+  if (GameManager::instance) GameManager::instance->PayMoneyUpCurrentFigureItemLevel();
+})
+HOIST_BINDABLE("GameManager.PayMoneyAddCurrentFigureExp", [](const std::string&) {
+  if (GameManager::instance) GameManager::instance->PayMoneyAddCurrentFigureExp();
+})

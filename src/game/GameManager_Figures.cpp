@@ -317,3 +317,19 @@ void GameManager::FigureShowHideItem(int figureIndex, bool isSwitch) {
   if (Item_Ctrl_0* item = AsItem0(pack->currentItem); item && item->isHandHeld()) PiecesBackUnder(item);
   pack->currentItem->gameObject()->SetActive(isSwitch);
 }
+
+// ---- the menu's switching arrows ----
+
+// Moves the selection by `step` figures while the menu is up, and dims the arrow that can go no further.
+static void SwitchFigureBy(int step) {
+  GameManager* gm = GameManager::instance;
+  if (!gm || gm->gameState != GameState::Idle || gm->figureDataPacks.empty()) return;
+  const int count = static_cast<int>(gm->figureDataPacks.size());
+  const int next = std::clamp(CurrentIndex() + step, 0, count - 1);
+  gm->SwitchFigure(next, false);
+  if (UiManager* ui = Ui()) ui->ArrowShopArrowPerformance(Vector2(count > 1 ? next / float(count - 1) : 0.f, 0));
+}
+
+HOIST_BINDABLE("GameManager.SwitchFigureBy", [](const std::string& arg) {
+  SwitchFigureBy(arg.empty() ? 1 : std::atoi(arg.c_str()));
+})

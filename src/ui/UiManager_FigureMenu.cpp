@@ -51,6 +51,22 @@ FigureStorageData* RecordOf(int index) {
   return PlayerStorageData_Ctrl::instance ? PlayerStorageData_Ctrl::instance->GetFigureData(index) : nullptr;
 }
 
+// The card colours by name; the canvas's colour group wins, these stand in for names it lacks.
+Color CardColor(const ColorGroup& group, const std::string& name) {
+  for (const ColorPack& p : group.colorPacks)
+    if (p.name == name) return p.color;
+  static const std::pair<const char*, Color> kDefaults[] = {
+      {"item_Case", Color(1.f, 0.82f, 0.25f, 1)},   {"item_Button", Color(1.f, 0.93f, 0.62f, 1)},
+      {"item_State", Color(0.91f, 0.45f, 0.13f, 1)}, {"body_Case", Color(0.36f, 0.78f, 1.f, 1)},
+      {"body_Button", Color(0.72f, 0.9f, 1.f, 1)},   {"body_State", Color(0.2f, 0.45f, 0.85f, 1)},
+      {"lock_Case", Color(0.55f, 0.55f, 0.6f, 1)},   {"lock_Button", Color(0.75f, 0.75f, 0.78f, 1)},
+      {"lock_State", Color(0.35f, 0.35f, 0.4f, 1)},
+  };
+  for (const auto& [n, c] : kDefaults)
+    if (name == n) return c;
+  return Color::white();
+}
+
 void SetAnchored(GameObject* card, Vector3 p) {
   if (!card || !card->IsValid()) return;
   if (RectTransform* r = card->GetComponent<RectTransform>()) r->SetAnchoredPosition(Vector2(p.x, p.y));
@@ -142,11 +158,11 @@ void UiManager::RefreshFigureData_Item_Button(int32_t index, int32_t state) {
     if (n == "Item_Image") {
       if (Image* img = o->GetComponent<Image>(); img && icon) img->sprite = icon;
     } else if (n == "Item_Case") {
-      SetGraphicColor(o, colors.Get(locked ? "lock_Case" : "item_Case"));
+      SetGraphicColor(o, CardColor(colors, locked ? "lock_Case" : "item_Case"));
     } else if (n == "Item_Button") {
-      SetGraphicColor(o, colors.Get(locked ? "lock_Button" : "item_Button"));
+      SetGraphicColor(o, CardColor(colors, locked ? "lock_Button" : "item_Button"));
     } else if (n == "State_Case") {
-      SetGraphicColor(o, colors.Get(locked ? "lock_State" : "item_State"));
+      SetGraphicColor(o, CardColor(colors, locked ? "lock_State" : "item_State"));
     } else if (n == "Max_Case") {
       o->SetActive(state == 3);
     } else if (n == "Price_Text") {
@@ -189,11 +205,11 @@ void UiManager::RefreshFigureData_Body_Button(int32_t index, int32_t state) {
     if (n == "Item_Image") {
       SetGraphicColor(o, locked ? Color::black() : Color::white());
     } else if (n == "Item_Case") {
-      SetGraphicColor(o, colors.Get(locked ? "lock_Case" : "body_Case"));
+      SetGraphicColor(o, CardColor(colors, locked ? "lock_Case" : "body_Case"));
     } else if (n == "Body_Button") {
-      SetGraphicColor(o, colors.Get(locked ? "lock_Button" : "body_Button"));
+      SetGraphicColor(o, CardColor(colors, locked ? "lock_Button" : "body_Button"));
     } else if (n == "State_Case") {
-      SetGraphicColor(o, colors.Get(locked ? "lock_State" : "body_State"));
+      SetGraphicColor(o, CardColor(colors, locked ? "lock_State" : "body_State"));
     } else if (n == "Max_Case") {
       o->SetActive(state == 3);
       Debug::Log(state == 3 ? "true" : "false");
