@@ -73,13 +73,13 @@ HOIST_REGISTER_COMPONENT(HostProbe)
 const char* kProbeScene = R"({ "format": "hoist-scene 1",
   "objects": [ { "name": "Probe", "components": [ { "type": "HostProbe" } ] } ] })";
 
-struct Run {
+struct HostRunResult {
   int code = -1;
   std::string err, out;
 };
 
-Run Host(std::vector<std::string> args) {
-  Run r;
+HostRunResult Host(std::vector<std::string> args) {
+  HostRunResult r;
   hoist::HostOptions o;
   std::string error;
   testing::internal::CaptureStderr();
@@ -99,7 +99,7 @@ Run Host(std::vector<std::string> args) {
 Json ReadJson(const std::string& text) {
   Json j;
   std::string err;
-  EXPECT_TRUE(ParseJson(text, j, err)) << err << "\n" << text;
+  EXPECT_TRUE(hoist::ParseJson(text, j, err)) << err << "\n" << text;
   return j;
 }
 
@@ -179,7 +179,7 @@ TEST(HostArgs, EveryOptionLands) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.screenshotFile, "s.png");
 
-  Run help = Host({"--help"});
+  HostRunResult help = Host({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* opt : {"--headless", "--frames", "--dt", "--seed", "--scene", "--assets", "--data-dir", "--record",
                           "--replay", "--dump-state", "--platform", "--lang", "--dev", "--autoplay", "--ads",
@@ -213,7 +213,7 @@ TEST(HostRun, SceneAndFileErrorsExitWithAMessage) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", d / "data"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    Run r = Host(args);
+    HostRunResult r = Host(args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
@@ -222,7 +222,7 @@ TEST(HostRun, SceneAndFileErrorsExitWithAMessage) {
 TEST(HostRun, DumpStateHasTheAgreedFields) {
   TempDir d;
   std::string empty = d.Write("empty.json", R"({ "format": "hoist-scene 1", "objects": [ { "name": "Nothing" } ] })");
-  Run r = Host({"--headless", "--frames", "7", "--seed", "5", "--scene", empty, "--data-dir", d / "data",
+  HostRunResult r = Host({"--headless", "--frames", "7", "--seed", "5", "--scene", empty, "--data-dir", d / "data",
                 "--dump-state", "-"});
   ASSERT_EQ(r.code, 0) << r.err;
   Json j = ReadJson(r.out);
@@ -235,7 +235,7 @@ TEST(HostRun, DumpStateHasTheAgreedFields) {
   ASSERT_TRUE(j["log"].is_array());
   EXPECT_NE(j["log"].dump().find("seed 5"), std::string::npos);
 
-  Run none = Host({"--headless", "--frames", "0", "--scene", empty, "--data-dir", d / "data", "--dump-state",
+  HostRunResult none = Host({"--headless", "--frames", "0", "--scene", empty, "--data-dir", d / "data", "--dump-state",
                    d / "zero.json"});
   ASSERT_EQ(none.code, 0) << none.err;
   EXPECT_EQ(ReadJson(d.Read("zero.json"))["frame"], 0);
@@ -264,7 +264,7 @@ TEST(HostRun, SameReplayTwiceGivesTheSameFinalState) {
     std::vector<std::string> args = {"--headless", "--scene", scene, "--data-dir", d / (name + "_data"),
                                      "--dump-state", d / (name + ".json")};
     args.insert(args.end(), extra.begin(), extra.end());
-    Run r = Host(args);
+    HostRunResult r = Host(args);
     EXPECT_EQ(r.code, 0) << r.err;
     return ReadJson(d.Read(name + ".json"));
   };
@@ -291,10 +291,10 @@ TEST(HostRun, SameReplayTwiceGivesTheSameFinalState) {
 TEST(HostRun, RecordingARunWithoutAReplayStopsAtTheSameFrame) {
   TempDir d;
   std::string scene = d.Write("probe.json", kProbeScene);
-  Run first = Host({"--headless", "--frames", "40", "--scene", scene, "--data-dir", d / "d1", "--record",
+  HostRunResult first = Host({"--headless", "--frames", "40", "--scene", scene, "--data-dir", d / "d1", "--record",
                     d / "rec.replay", "--dump-state", d / "first.json"});
   ASSERT_EQ(first.code, 0) << first.err;
-  Run again = Host({"--headless", "--scene", scene, "--data-dir", d / "d2", "--replay", d / "rec.replay",
+  HostRunResult again = Host({"--headless", "--scene", scene, "--data-dir", d / "d2", "--replay", d / "rec.replay",
                     "--dump-state", d / "again.json"});
   ASSERT_EQ(again.code, 0) << again.err;
   Json a = ReadJson(d.Read("first.json")), b = ReadJson(d.Read("again.json"));
@@ -325,13 +325,22 @@ TEST(HostRun, GameSceneReplaysTheSameTwice) {
   TempDir d;
   std::string replay = d.Write("run.replay", kReplay);
   auto run = [&](const std::string& name) {
-    Run r = Host({"--headless", "--replay", replay, "--data-dir", d / (name + "_data"), "--dump-state",
+    HostRunResult r = Host({"--headless", "--replay", replay, "--data-dir", d / (name + "_data"), "--dump-state",
                   d / (name + ".json")});
     EXPECT_EQ(r.code, 0) << r.err;
     return ReadJson(d.Read(name + ".json"));
   };
-  Json a = run("a"), b = run("b");
+  // The audio device is one per process and says once which one it chose: that line is not game state.
+  auto withoutDeviceLine = [](Json j) {
+    Json log = Json::array();
+    for (const auto& l : j["log"])
+      if (l.get<std::string>().rfind("audio:", 0) != 0) log.push_back(l);
+    j["log"] = log;
+    return j;
+  };
+  Json a = withoutDeviceLine(run("a")), b = withoutDeviceLine(run("b"));
   EXPECT_EQ(a, b);
+  EXPECT_EQ(a["frame"], 121);
 }
 
 }  // namespace
