@@ -40,6 +40,7 @@ void ParticleSystem::Play() {
   playing_ = true;
   loopTime_ = 0;
   rateCarry_ = 0;
+  if (randomSeed != 0) random_.Seed(randomSeed);  // a fixed seed: every play looks the same
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -105,7 +106,7 @@ void ParticleSystem::EmitFromTimeline(float from, float to) {
   if (!enableEmission || !(to > from)) return;
   if (rateOverTime > 0) {
     rateCarry_ += rateOverTime * (to - from);
-    int n = static_cast<int>(rateCarry_);
+    int n = static_cast<int>(rateCarry_ + 1e-4f);  // 80 steps of 1/80 s at 10/s make 10, not 9.9999
     rateCarry_ -= static_cast<float>(n);
     for (int i = 0; i < n; ++i) EmitOne();
   }

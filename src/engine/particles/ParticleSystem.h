@@ -103,7 +103,7 @@ public:
   ParticleRenderSpace renderSpace = ParticleRenderSpace::World;
   float simulationSpeed = 1;
   bool useUnscaledTime = false;
-  uint32_t randomSeed = 0;           // 0: seeded from the object's instance id
+  uint32_t randomSeed = 0;           // 0: seeded once from the object's instance id; else again at each Play
   // How particles look.
   Sprite* sprite = nullptr;          // null: a white square
   std::string sortingLayerName = "Default";
