@@ -37,12 +37,12 @@ void GameManager::DebugKeys() {
   for (int k = 1; k <= 5; ++k)
     if (Input::GetKeyDown(std::to_string(k))) SetSkin(k - 1);
   if (Input::GetKeyDown("6") && ui) ui->SetExpStages(8, 3);
-  if (Input::GetKeyDown("Up") || Input::GetKeyDown("Down")) {
+  auto itemIndex = [storage]() {
     const FigureStorageData* record = storage ? storage->currentFigureData() : nullptr;
-    const int itemIndex = record ? record->itemIndex : 0;
-    if (Input::GetKeyDown("Up")) FigureSwitchItem(current, itemIndex + 1);
-    if (Input::GetKeyDown("Down")) FigureSwitchItem(current, itemIndex - 1);
-  }
+    return record ? record->itemIndex : 0;
+  };
+  if (Input::GetKeyDown("Up")) FigureSwitchItem(current, itemIndex() + 1);
+  if (Input::GetKeyDown("Down")) FigureSwitchItem(current, itemIndex() - 1);
   if (Input::GetKeyDown("Space")) {
     figureUpLevelFinishEvent = []() {
       if (Public_Ctrl* pc = Public_Ctrl::Instance())

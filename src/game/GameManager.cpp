@@ -9,12 +9,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "input/Camera_Ctrl.h"
 #include "services/NimbusAdsInstance.h"
 // The screen manager reflects image and rectangle references; their types must be complete.
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
+#include "units/Figure_Ctrl_0.h"
 #include "util/Public_Ctrl.h"
 
 GameManager* GameManager::instance = nullptr;
@@ -45,6 +47,30 @@ FigureStorageData* CurrentRecord() {
 int CurrentFigureIndex() {
   PlayerStorageData_Ctrl* s = Storage();
   return s ? s->currentFigureIndex : 0;
+}
+
+// The current figure's pack, or nullptr when the stage has no figures.
+FigureDataPack* CurrentPack(GameManager& gm) {
+  const int i = CurrentFigureIndex();
+  if (i < 0 || i >= static_cast<int>(gm.figureDataPacks.size())) return nullptr;
+  return &gm.figureDataPacks[static_cast<size_t>(i)];
+}
+
+// Puts the camera controller at the current figure's position plus the figure's camera offset, 10 units
+// in front of the stage.
+void PlaceCamera(GameManager& gm) {
+  Camera_Ctrl* cam = Camera_Ctrl::instance;
+  FigureDataPack* pack = CurrentPack(gm);
+  if (!cam || !pack || !pack->figure_Ctrl) return;
+  const Vector3 offset = pack->realCameraPosDiffer();
+  cam->transform()->SetPosition(pack->figure_Ctrl->transform()->position() + Vector3(offset.x, offset.y, -10));
+}
+
+// The camera size of the worn skin, over `time` seconds.
+void CameraToSkinSize(GameManager& gm, float time) {
+  Camera_Ctrl* cam = Camera_Ctrl::instance;
+  const FigureSkinPack* skin = gm.currentFigureSkinPack();
+  if (cam && skin) cam->SetCameraDistancePerformance(skin->cameraSize, time);
 }
 
 // The game state as the state dump shows it.
@@ -108,6 +134,7 @@ void GameManager::Start() {
       FigureSwitchItem(j, itemIndex);
     }
   }
+  PlaceCamera(*this);
   SwitchFigure(0, true);
   BackToMenu();
 }
@@ -181,6 +208,8 @@ void GameManager::GameBackToMenu() {
 
 void GameManager::BackToMenu() {
   isTeach = false;
+  CameraToSkinSize(*this, 0.32f);
+  PlaceCamera(*this);
   UiManager* ui = UiManager::instance;
   if (ui) ui->SetBackBlack(0.32f, 0);
   gameState = GameState::Idle;
@@ -194,9 +223,7 @@ void GameManager::BackToMenu() {
   const FigureStorageData* record = CurrentRecord();
   if (storage && record) storage->viceExp = record->exp;
   SetFigureUiData(CurrentFigureIndex());
-#ifdef HOIST_FIGURE_CTRL_REFLECTED
   if (Figure_Ctrl_0* body = currentBody()) body->PlayAnime(0);
-#endif
   if (record && (record->exp > 0 || record->level > 0) && roundToMenuFirst) {
     roundToMenuFirst = false;
     if (NimbusAdsInstance::instance) NimbusAdsInstance::instance->ShowNGS(false);
@@ -207,7 +234,8 @@ void GameManager::BackToMenu() {
 }
 
 void GameManager::InitGame() {
-#ifdef HOIST_FIGURE_CTRL_REFLECTED
+  if (Camera_Ctrl* cam = Camera_Ctrl::instance) cam->transform()->SetParent(nullptr, true);
+  CameraToSkinSize(*this, 0);
   if (Figure_Ctrl_0* body = currentBody()) {
     body->changeFaceEvent.Invoke("Default", {});
     if (Animator* anime = body->anime()) {
@@ -219,7 +247,6 @@ void GameManager::InitGame() {
       model->SetLocalScale(Vector3(s, s, s));
     }
   }
-#endif
   const int index = CurrentFigureIndex();
   FigurePickItemUp(index);
   if (UiManager* ui = UiManager::instance) {
@@ -231,9 +258,7 @@ void GameManager::InitGame() {
     ui->ShowHideTossUpEnergy_Case(false);
   }
   SetFigureUiData(index);
-#ifdef HOIST_FIGURE_CTRL_REFLECTED
   if (Figure_Ctrl_0* body = currentBody()) body->PlayAnime(0);
-#endif
   if (!currentMode) {
     Debug::Log("空模式:初始化游戏");
     return;
@@ -243,6 +268,7 @@ void GameManager::InitGame() {
 }
 
 void GameManager::StartGame() {
+  CameraToSkinSize(*this, 0);
   PlayerStorageData_Ctrl* storage = Storage();
   if (const FigureStorageData* record = CurrentRecord(); storage && record) storage->viceExp = record->exp;
   gameState = GameState::Run;

@@ -1,0 +1,105 @@
+// Costs of the game spine, headless:
+//   TimedActionStep     10,000 running unnamed KeepTimeDoing actions; counter time_per_step = one action step
+//   NamedRestart        one named action restarted every frame for 10,000 frames; counters pool_entries and
+//                       routines at the end (both should stay 1: nothing grows)
+//   DeferredSave        ten save requests per frame; counter writes_per_frame (should be 1)
+//   SerialiseRecord     the stored text of a five-figure record
+//
+//   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOIST_TESTS=OFF && ninja -C build/bench bench_spine
+//   build/bench/bench_spine
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "data/PlayerStorageData_Ctrl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "util/Public_Ctrl.h"
+
+namespace {
+
+std::unique_ptr<Engine> MakeEngine() {
+  EngineConfig config;
+  config.logToStderr = false;
+  return std::make_unique<Engine>(std::move(config));
+}
+
+void TimedActionStep(benchmark::State& state) {
+  constexpr int kActions = 10000;
+  auto engine = MakeEngine();
+  Public_Ctrl* pc = GameObject::Create("GameManager")->AddComponent<Public_Ctrl>();
+  float sink = 0;
+  for (int i = 0; i < kActions; ++i) pc->KeepTimeDoing(1e9f, 0, "", [&sink](float r) { sink += r; });
+  engine->Frame();
+  for (auto _ : state) engine->Frame();
+  benchmark::DoNotOptimize(sink);
+  state.counters["time_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kActions,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(TimedActionStep)->Unit(benchmark::kMicrosecond);
+
+void NamedRestart(benchmark::State& state) {
+  auto engine = MakeEngine();
+  Public_Ctrl* pc = GameObject::Create("GameManager")->AddComponent<Public_Ctrl>();
+  for (auto _ : state) {
+    for (int f = 0; f < 10000; ++f) {
+      pc->KeepTimeDoing(0.32f, 0, "SetMoneyCase", [](float) {});
+      engine->Frame();
+    }
+  }
+  state.counters["pool_entries"] = static_cast<double>(Public_Ctrl::IEPool.size());
+  state.counters["routines"] = static_cast<double>(engine->scene().routineCount());
+}
+BENCHMARK(NamedRestart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+PlayerStorageData FiveFigures() {
+  PlayerStorageData d;
+  d.money = 123456;
+  d.otherGameNames = {"Puzzle", "Runner"};
+  const char* names[] = {"Muscle", "Bao", "Bolt", "Fizz", "Mochi"};
+  for (int i = 0; i < 5; ++i) {
+    FigureStorageData f(names[i], i * 2);
+    f.level = i;
+    f.exp = 100 * i + 7;
+    f.itemIndex = i + 1;
+    f.tossUpBestValue = 12.5f + static_cast<float>(i) * 0.1f;
+    d.figureDatas.push_back(f);
+  }
+  d.sundries = {"EvaluateState"};
+  return d;
+}
+
+void DeferredSave(benchmark::State& state) {
+  auto engine = MakeEngine();
+  PlayerStorageData_Ctrl* owner = GameObject::Create("GameManager")->AddComponent<PlayerStorageData_Ctrl>();
+  owner->playerData = FiveFigures();
+  int frames = 0;
+  const int before = owner->writeCount();
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) {
+      owner->playerData.money += 1;
+      owner->SaveData();
+    }
+    engine->Frame();
+    ++frames;
+  }
+  state.counters["writes_per_frame"] = static_cast<double>(owner->writeCount() - before) / frames;
+}
+BENCHMARK(DeferredSave)->Unit(benchmark::kMicrosecond);
+
+void SerialiseRecord(benchmark::State& state) {
+  const PlayerStorageData d = FiveFigures();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = d.ToJson();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SerialiseRecord)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
