@@ -351,12 +351,13 @@ void Scene::FreePending() {
     CheckTreeUnlocked("Destroy");
     std::vector<Component*> comps;
     comps.swap(pendingComponentDestroy_);
+    // A component whose object goes too is handled with the object (once).
+    std::erase_if(comps, [](Component* c) { return c->gameObject_->destroyed_; });
     std::vector<GameObject*> gos;
     gos.swap(pendingDestroy_);
 
     // Components destroyed on their own.
     for (Component* c : comps) {
-      if (c->gameObject_->freeing_) continue;
       if (c->enableSent_) {
         c->enableSent_ = false;
         c->OnDisable();
@@ -424,7 +425,6 @@ void Scene::FreePending() {
     }
     for (Component* c : comps) {
       GameObject* owner = c->gameObject_;
-      if (owner->freeing_) continue;
       std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     PopScratch();

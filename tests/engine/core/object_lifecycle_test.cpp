@@ -163,6 +163,19 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObjectAndItsSiblings) {
   EXPECT_TRUE(a->IsValid());
 }
 
+TEST_F(Lifecycle, AComponentDestroyedBeforeItsObjectHearsOnDestroyOnce) {
+  GameObject* a = scene.CreateObject("A");
+  Probe* p = a->AddComponent<Probe>();
+  TakeJournal();
+  Destroy(p);
+  Destroy(a);
+  Destroy(a);  // twice is harmless
+  scene.EndOfFrame();
+  EXPECT_EQ(TakeJournal(), (Lines{"A.OnDisable", "A.OnDestroy"}));
+  EXPECT_EQ(scene.objectCount(), 0u);
+  EXPECT_EQ(scene.componentCount(), 0u);
+}
+
 TEST_F(Lifecycle, DestroyFromOnDestroyIsFreedInTheSameEndOfFrame) {
   GameObject* a = scene.CreateObject("A");
   GameObject* b = scene.CreateObject("B");
