@@ -15,6 +15,7 @@ float Sane(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float AudioSource::EffectiveGain() const { return mute ? 0.f : std::clamp(Sane(volume, 0), 0.f, 1.f); }
 
 void AudioSource::Play() {
+  hoist::AudioSystem::Get().Register(this);  // also when played before its object was ever active
   AudioDevice& device = Device();
   if (voice_) device.Stop(voice_);
   voice_ = 0;
@@ -89,9 +90,8 @@ void AudioSource::SetTime(float seconds) {
   }
 }
 
-void AudioSource::Push() {
+void AudioSource::PushSettings(AudioDevice& device) {
   if (!voice_) return;
-  AudioDevice& device = Device();
   if (voiceClip_ != clip) {  // the clip was swapped under a playing sound: that sound ends
     device.Stop(voice_);
     voice_ = 0;
@@ -106,6 +106,10 @@ void AudioSource::Push() {
   if (loop != pushedLoop_) device.SetLoop(voice_, pushedLoop_ = loop);
 }
 
+void AudioSource::Awake() { hoist::AudioSystem::Get().Register(this); }
+
+AudioSource::~AudioSource() { hoist::AudioSystem::Get().Unregister(this); }
+
 void AudioSource::OnEnable() {
   if (playOnAwake && clip && !voice_) Play();
 }
@@ -118,9 +122,7 @@ void AudioSource::OnDisable() {
 void AudioSource::OnDestroy() {
   Stop();
   StopOneShots();
+  hoist::AudioSystem::Get().Unregister(this);
 }
 
-void AudioSource::Update() {
-  hoist::AudioSystem::Get().Sync();
-  Push();
-}
+void AudioSource::Update() { hoist::AudioSystem::Get().Sync(); }

@@ -45,14 +45,18 @@ public:
   void SetTime(float seconds);      // clamped into the clip
   float length() const { return clip ? clip->length() : 0.f; }  // seconds of the clip at pitch 1
 
+  // Brings volume, pitch and loop to the device (the audio system calls it before the device moves on).
+  void PushSettings(AudioDevice& device);
+
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  ~AudioSource() override;
 
 private:
   float EffectiveGain() const;
-  void Push();
   void StopOneShots();
 
   AudioDevice::Voice voice_ = 0;

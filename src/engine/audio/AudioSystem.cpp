@@ -1,7 +1,10 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+
+#include "engine/audio/AudioSource.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Host.h"
@@ -43,14 +46,22 @@ void AudioSystem::Sync() {
     return;
   }
   double step = now - lastTime_;
+  if (!(step > 0)) return;
   lastTime_ = now;
-  if (step > 0) device_->Advance(static_cast<float>(step));
+  for (AudioSource* s : sources_) s->PushSettings(*device_);
+  device_->Advance(static_cast<float>(step));
 }
 
 AudioDevice& AudioSystem::device() {
   Sync();
   return *device_;
 }
+
+void AudioSystem::Register(AudioSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
 
 void AudioSystem::SetVolume(float volume) {
   volume_ = std::isfinite(volume) ? std::fmin(1.f, std::fmax(0.f, volume)) : 0.f;

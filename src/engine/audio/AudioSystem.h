@@ -4,10 +4,12 @@
 // moves its voices on by the unscaled time that passed since it was last looked at, so a clip's time and
 // its end follow the frames even in tests. Game code talks to AudioSource and AudioListener instead.
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 
 class Engine;
+class AudioSource;
 
 namespace hoist {
 
@@ -22,6 +24,11 @@ public:
   // Replaces the device (tests; a headless host that wants the null device whatever the machine has).
   void UseDevice(std::unique_ptr<AudioDevice> device);
 
+  // Players whose volume, pitch and loop are brought to the device before it moves on, so a change made
+  // in one frame sounds from that frame on.
+  void Register(AudioSource* source);
+  void Unregister(AudioSource* source);
+
   float volume() const { return volume_; }
   void SetVolume(float volume);  // 0..1, clamped; NaN counts as 0
 
@@ -30,6 +37,7 @@ private:
   void OpenIfNeeded();
 
   std::unique_ptr<AudioDevice> device_;
+  std::vector<AudioSource*> sources_;
   const Engine* engine_ = nullptr;  // the engine whose clock was last followed
   double lastTime_ = 0;
   float volume_ = 1;
