@@ -10,10 +10,12 @@ int TimeState::BeginFrame(double frameSeconds) {
   if (frameSeconds < 0) frameSeconds = 0;
   ++frameCount;
   unscaledDeltaTime = static_cast<float>(frameSeconds);
-  deltaTime = std::min(static_cast<float>(frameSeconds), maximumDeltaTime) * timeScale;
+  // Summed in double so the clock reads 1.5 after 120 frames of 12.5 ms, not 1.5000000223.
+  const double scaled = std::min(frameSeconds, static_cast<double>(maximumDeltaTime)) * timeScale;
+  deltaTime = static_cast<float>(scaled);
   unscaledTime += frameSeconds;
-  time += deltaTime;
-  fixedAccumulator += deltaTime;
+  time += scaled;
+  fixedAccumulator += scaled;
   int steps = 0;
   if (fixedDeltaTime > 0) {
     // A small tolerance keeps 0.02 s steps from slipping a frame through float rounding.
