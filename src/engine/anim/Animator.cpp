@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 
 HOIST_REGISTER_COMPONENT(Animator)
+HOIST_REGISTER_COMPONENT(AnimationEventLogger)
 
 namespace {
 constexpr int kNoTarget = std::numeric_limits<int>::min();
@@ -407,4 +408,8 @@ void Animator::ApplyPose() {
         break;
     }
   }
+}
+
+void AnimationEventLogger::OnAnimationEvent(const std::string& name) {
+  Debug::Log("animation event: " + name + " (" + gameObject()->name + ")");
 }

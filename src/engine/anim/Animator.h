@@ -120,3 +120,11 @@ private:
   int nextListener_ = 1;
   mutable std::vector<std::string> warned_;
 };
+
+// Writes each animation event of the animator on its object to the log ("animation event: Waved"): samples
+// and debugging.
+class AnimationEventLogger : public Component, public IAnimationEventReceiver {
+  HOIST_COMPONENT(AnimationEventLogger)
+public:
+  void OnAnimationEvent(const std::string& name) override;
+};

@@ -3,7 +3,10 @@
 // errors. Driven through Advance with exact steps, and once through a scene file and whole frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -268,6 +271,29 @@ TEST(AnimatorControllerFile, MistakesAreReportedWithTheirPlace) {
     std::string error;
     EXPECT_EQ(AnimatorController::FromText(c.json, "c.json", error), nullptr);
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+TEST(AnimatorControllerFile, EveryShippedControllerAndClipReads) {
+  EngineConfig config;
+  config.logToStderr = false;
+  Engine engine(std::move(config));
+  std::filesystem::path dir = std::filesystem::path(HOIST_ASSETS_DIR) / "anim";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no assets/anim yet";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j;
+    std::string error;
+    ASSERT_TRUE(hoist::ParseJson(text.str(), j, error)) << error;
+    if (j.value("format", "") == "hoist-animator 1") {
+      EXPECT_NE(AnimatorController::FromJson(j, entry.path().filename().string(), error), nullptr) << error;
+    } else {
+      EXPECT_NE(AnimationClip::FromJson(j, entry.path().filename().string() + ": ", error), nullptr) << error;
+    }
   }
 }
 
