@@ -12,8 +12,10 @@
 //   LateUpdate  each frame after the routine phase.
 //   OnDisable   when the component is disabled or its object leaves the active hierarchy, and before OnDestroy.
 //   OnDestroy   at the end of the frame in which Destroy was called (only for components that had Awake).
-//   OnTriggerEnter2D / OnTriggerExit2D  in the fixed step, on both objects' components, when two colliders
-//               (at least one a trigger) start or stop overlapping.
+//               Destroy marks at once: IsValid() turns false and the object is never found again.
+//   OnTriggerEnter2D / OnTriggerExit2D  in the fixed step, on both objects' components (disabled ones too,
+//               not on inactive objects), when two colliders (at least one a trigger) start or stop
+//               overlapping; a destroyed collider's exit reaches the other object at the end of the frame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,9 +65,11 @@ public:
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
 
-  // Runs `step` once now; then once per frame in the routine phase while it returns true. The routine
-  // ends when the step returns false, when it is stopped, or when the component is destroyed or its object
-  // leaves the active hierarchy. Starting one on an inactive object logs a warning and returns no handle.
+  // Runs `step` once now; then once per frame in the routine phase while it returns true. A routine steps
+  // at most once a frame: one started before the routine phase (in a fixed step, Start or Update) or during
+  // it next steps in the following frame. The routine ends when the step returns false, when it is stopped,
+  // or when the component is destroyed or its object leaves the active hierarchy; a stopped routine never
+  // steps again. Starting one on an inactive object logs a warning and returns no handle.
   RoutineHandle StartRoutine(std::function<bool()> step);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
