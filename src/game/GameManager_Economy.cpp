@@ -84,29 +84,55 @@ bool GameManager::PayMoney(int differValue) {
   return true;
 }
 
-void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
-  if (!record) return;
-  int e0 = record->exp;
-  record->exp += exp;
-  const int need = LevelNeedExp(record->level);
+std::vector<ExpFlyStep> AddExpSteps(int e0, int exp, float time, int level) {
+  const int finalExp = e0 + exp;
   const int n = std::clamp(static_cast<int>(std::ceil(exp / 5.f)), 1, 40);
-  const int k = std::clamp(record->level / 2, 1, 3);
-  UiManager* ui = Ui();
-  if (!ui) return;
-  const Vector2 rate = ui->canvasRate();
-  Sprite* dot = sundries.spriteTeam.Get("Particle", "Circle");
-  const Vector3 from = Scaled(screenPos, rate);
+  const int k = std::clamp(level / 2, 1, 3);
+  std::vector<ExpFlyStep> steps;
   for (int i = 0; i < n; ++i) {
     int shown;
     if (i < n - 1) {
       e0 += exp / n;
       shown = e0;
     } else {
-      shown = record->exp;
+      shown = finalExp;
     }
-    const float progress = need > 0 ? Mathf::Clamp01(static_cast<float>(shown) / need) : 0.f;
-    Wait(time / n * i, [ui, dot, k, from, shown, need, progress]() {
+    steps.push_back({time / n * i, shown, static_cast<float>(shown), k});
+  }
+  return steps;
+}
+
+std::vector<ExpFlyStep> AddViceExpSteps(int before, int exp, float time) {
+  int n = std::clamp(static_cast<int>(std::ceil(exp / 5.f)), 1, 40);
+  float step = time / n;
+  if (step > 0.12f) {
+    n = static_cast<int>(std::ceil(time / 0.12f));
+    step = 0.12f;
+  }
+  std::vector<ExpFlyStep> steps;
+  for (int i = 0; i < n; ++i) {
+    const float v = before + (i + 1) * static_cast<float>(exp) / n;
+    steps.push_back({step * i, static_cast<int>(std::ceil(v)), v, 1});
+  }
+  return steps;
+}
+
+void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
+  FigureStorageData* record = FigureRecord(CurrentIndex());
+  if (!record) return;
+  const int e0 = record->exp;
+  record->exp += exp;
+  const int need = LevelNeedExp(record->level);
+  UiManager* ui = Ui();
+  if (!ui) return;
+  const Vector2 rate = ui->canvasRate();
+  Sprite* dot = sundries.spriteTeam.Get("Particle", "Circle");
+  const Vector3 from = Scaled(screenPos, rate);
+  for (const ExpFlyStep& s : AddExpSteps(e0, exp, time, record->level)) {
+    const int shown = s.shown;
+    const int k = s.dots;
+    const float progress = need > 0 ? Mathf::Clamp01(s.value / need) : 0.f;
+    Wait(s.delay, [ui, dot, k, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, k, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
                               ui->SetExpText(shown, need, 0.16f, "");
@@ -122,22 +148,15 @@ void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
   const int before = ViceExp();
   SetViceExp(before + exp);
   const int need = LevelNeedExp(record->level);
-  int n = std::clamp(static_cast<int>(std::ceil(exp / 5.f)), 1, 40);
-  float step = time / n;
-  if (step > 0.12f) {
-    n = static_cast<int>(std::ceil(time / 0.12f));
-    step = 0.12f;
-  }
   UiManager* ui = Ui();
   if (!ui) return;
   const Vector2 rate = ui->canvasRate();
   Sprite* dot = sundries.spriteTeam.Get("Particle", "Circle");
   const Vector3 from = Scaled(screenPos, rate);
-  for (int i = 0; i < n; ++i) {
-    const float v = before + (i + 1) * static_cast<float>(exp) / n;
-    const int shown = static_cast<int>(std::ceil(v));
-    const float progress = need > 0 ? Mathf::Clamp01(v / need) : 0.f;
-    Wait(step * i, [ui, dot, from, shown, need, progress]() {
+  for (const ExpFlyStep& s : AddViceExpSteps(before, exp, time)) {
+    const int shown = s.shown;
+    const float progress = need > 0 ? Mathf::Clamp01(s.value / need) : 0.f;
+    Wait(s.delay, [ui, dot, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, 1, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
                               ui->SetExpText(shown, need, 0.16f, "");

@@ -1,0 +1,3 @@
+#include "stage_rig.h"
+
+HOIST_REGISTER_COMPONENT(StageProbeMode)
