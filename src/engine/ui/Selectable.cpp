@@ -7,9 +7,11 @@
 
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
+  // Walked by hand every frame: GetComponents would build a list each time.
   for (const Transform* t = transform(); t; t = t->parent()) {
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : t->gameObject()->components()) {
+      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->IsValid() || !g->enabled()) continue;
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) return true;
     }
