@@ -84,6 +84,8 @@ TEST_F(MediaRender, TheSceneDrawsEachRuleAtItsPixel) {
       {"a broken picture is the magenta placeholder", 252, 1440, {255, 0, 255}},
       {"the filled half of the bar", 270, 1820, {255, 0, 0}},
       {"the empty half of the bar", 810, 1820, bg},
+      {"a clock wipe two thirds round from the top", 1020, 1520, {0, 255, 0}},
+      {"and not yet back at the top", 900, 1520, bg},
       {"background", 1000, 100, bg},
   };
   for (const Case& c : cases) {

@@ -222,7 +222,8 @@ void SceneRenderer::DrawGraphic(const Graphic& g) {
   const float h = static_cast<float>(size_.y);
   for (const FillVertex& v : mesh_.vertices) {
     Vector3 p = m.MultiplyPoint(Vector3(v.x, v.y, 0));
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, h - p.y}, col, SDL_FPoint{v.u, v.v}});
+    // SDL refuses the whole mesh when a texture coordinate strays outside 0..1 (a rounding error does).
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, h - p.y}, col, SDL_FPoint{Mathf::Clamp01(v.u), Mathf::Clamp01(v.v)}});
   }
   SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), mesh_.indices.data(),
                      static_cast<int>(mesh_.indices.size()));
@@ -260,18 +261,31 @@ void SceneRenderer::DrawText(const Text& t) {
   FontLibrary& lib = FontLibrary::Instance();
   const float inv = 1.0f / scale, page = static_cast<float>(atlas_.pageSize()), h = static_cast<float>(size_.y);
 
+  // Faces of the chain have their own ascents: glyphs from a fallback face sit on the first face's baseline.
+  const float lineAscent = lib.Ascent(font, px);
   auto emit = [&](Vector2 offset, const Color* effect) {
+    float prevX = 0, prevAdvance = 0;
     for (const LaidGlyph& g : glyphs) {
       TTF_Font* face = lib.FaceFor(font, px, g.codePoint);
       if (!face) continue;
       const AtlasGlyph& ag = atlas_.Get(face, px, g.codePoint);
+      float penX = g.x;
+      if (ag.advance <= 0 && prevAdvance > 0) {
+        // A combining mark (Thai vowels and tones above or below): centred over the letter it belongs to,
+        // as there is no shaping engine to place it.
+        penX = prevX + (prevAdvance - static_cast<float>(ag.src.w)) / 2;
+      } else {
+        prevX = g.x;
+        prevAdvance = ag.advance;
+      }
       if (ag.page < 0) continue;
+      float dy = lineAscent - static_cast<float>(TTF_FontAscent(face));
       if (static_cast<size_t>(ag.page) >= pages_.size()) pages_.resize(static_cast<size_t>(ag.page) + 1);
       PageBatch& b = pages_[static_cast<size_t>(ag.page)];
       Color c = effect ? *effect : g.color;
       c.a *= groupAlpha;
       SDL_Color col = ToSdl(c);
-      float x0 = r.x + g.x * inv + offset.x, y0 = r.yMax() - g.lineTop * inv + offset.y;
+      float x0 = r.x + penX * inv + offset.x, y0 = r.yMax() - (g.lineTop + dy) * inv + offset.y;
       float x1 = x0 + static_cast<float>(ag.src.w) * inv, y1 = y0 - static_cast<float>(ag.src.h) * inv;
       float u0 = static_cast<float>(ag.src.x) / page, v0 = static_cast<float>(ag.src.y) / page;
       float u1 = static_cast<float>(ag.src.x + ag.src.w) / page, v1 = static_cast<float>(ag.src.y + ag.src.h) / page;
