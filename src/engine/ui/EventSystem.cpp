@@ -54,6 +54,8 @@ int IdOf(const GameObject* go) { return go ? go->GetInstanceID() : 0; }
 // "Over UI" answers, remembered for the frame they were asked in.
 struct OverCache {
   const Engine* engine = nullptr;
+  const Scene* scene = nullptr;  // with the counts below: a new engine at a freed one's address is told apart
+  size_t objects = 0;
   int frame = -1;
   struct Entry {
     Vector2 position;
@@ -68,10 +70,13 @@ OverCache& Cache() {
 
 bool OverUiAt(Vector2 screenPoint) {
   OverCache& c = Cache();
-  const Engine* e = Engine::Current();
+  Engine* e = Engine::Current();
   int frame = Time::frameCount();
-  if (c.engine != e || c.frame != frame) {
+  size_t objects = e->scene().objectCount();
+  if (c.engine != e || c.scene != &e->scene() || c.frame != frame || c.objects != objects) {
     c.engine = e;
+    c.scene = &e->scene();
+    c.objects = objects;
     c.frame = frame;
     c.entries.clear();
   }
