@@ -163,7 +163,7 @@ void Transform::SetSiblingIndex(int index) {
   if (!parent_) {
     if (scene) {
       scene->RemoveRoot(this);
-      scene->AddRoot(this, index);
+      scene->AddRoot(this, std::max(index, 0));
     }
     return;
   }

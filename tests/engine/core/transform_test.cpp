@@ -1,0 +1,83 @@
+// Placement in the tree: local and world values, reparenting with or without keeping the world placement,
+// sibling order and paths.
+#include "CoreTestRig.h"
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4);
+  EXPECT_NEAR(a.y, b.y, 1e-4);
+  EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+
+class Placement : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parent = scene.CreateObject("Parent")->transform();
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 0, 90});
+    parent->SetLocalScale({2, 2, 1});
+    child = scene.CreateObject("Child", parent)->transform();
+    child->SetLocalPosition({1, 0, 0});
+  }
+  Scene scene{nullptr};
+  Transform* parent = nullptr;
+  Transform* child = nullptr;
+};
+
+TEST_F(Placement, WorldValuesComeThroughTheParents) {
+  ExpectNear(child->position(), {10, 2, 0});  // scaled by 2, turned a quarter to the left
+  ExpectNear(child->eulerAngles(), {0, 0, 90});
+  ExpectNear(child->lossyScale(), {2, 2, 1});
+  ExpectNear(child->InverseTransformPoint(child->TransformPoint({3, 4, 0})), {3, 4, 0});
+  parent->SetLocalPosition({0, 0, 0});  // moving the parent moves the cached world position of the child
+  ExpectNear(child->position(), {0, 2, 0});
+  child->SetPosition({4, 4, 0});
+  ExpectNear(child->localPosition(), {2, -2, 0});
+}
+
+TEST_F(Placement, ReparentingKeepsTheWorldPlacementOrTheLocalValues) {
+  Transform* other = scene.CreateObject("Other")->transform();
+  other->SetLocalPosition({-5, 0, 0});
+  Vector3 world = child->position();
+  child->SetParent(other, true);
+  ExpectNear(child->position(), world);
+  ExpectNear(child->lossyScale(), {2, 2, 1});
+  ExpectNear(child->eulerAngles(), {0, 0, 90});
+  child->SetParent(parent, false);
+  ExpectNear(child->localPosition(), {15, 2, 0});  // the local values stay, so the world place changes
+  child->SetParent(nullptr, true);
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(scene.roots().back(), child);
+  child->SetParent(child);  // under itself: refused
+  EXPECT_EQ(child->parent(), nullptr);
+  child->SetParent(parent);
+  parent->SetParent(child);  // under its own child: refused
+  EXPECT_EQ(parent->parent(), nullptr);
+  EXPECT_EQ(child->parent(), parent);
+}
+
+TEST_F(Placement, SiblingOrderAndPaths) {
+  Transform* b = scene.CreateObject("B", parent)->transform();
+  Transform* c = scene.CreateObject("C", parent)->transform();
+  EXPECT_EQ(c->GetSiblingIndex(), 2);
+  c->SetAsFirstSibling();
+  EXPECT_EQ(parent->GetChild(0), c);
+  b->SetSiblingIndex(-3);  // clamped
+  EXPECT_EQ(parent->GetChild(0), b);
+  child->SetAsLastSibling();
+  EXPECT_EQ(parent->GetChild(2), child);
+  EXPECT_EQ(parent->GetChild(3), nullptr);
+  scene.CreateObject("Leaf", c);
+  EXPECT_EQ(parent->Find("C/Leaf")->GetPath(), "/Parent/C/Leaf");
+  EXPECT_EQ(parent->Find("C/Nope"), nullptr);
+  EXPECT_EQ(parent->Find("C/../Child"), child);
+  Transform* root2 = scene.CreateObject("Root2")->transform();
+  root2->SetAsFirstSibling();
+  EXPECT_EQ(scene.roots().front(), root2);
+  root2->SetSiblingIndex(-1);
+  EXPECT_EQ(scene.roots().front(), root2);
+  EXPECT_EQ(parent->GetSiblingIndex(), 1);
+}
+
+}  // namespace
