@@ -1,0 +1,96 @@
+#pragma once
+// A whole game in the test process: a fresh engine (headless, prefs in memory) with the real game scene,
+// optionally a saved record, and the autoplay bot the host would install.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/PlayerStorageData_Ctrl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Autoplay.h"
+#include "game/GameManager.h"
+#include "modes/arrow/ArrowModeBase.h"
+#include "services/NimbusAdsInstance.h"
+#include "services/NimbusNativeInstance.h"
+#include "ui/UiManager.h"
+
+namespace scenario {
+
+// What a returning player's record looks like after the tutorial (the figures are filled in by the game).
+inline std::string RecordAfterTutorial() { return R"({"isBeenPlayAutoArrow":true})"; }
+
+class Game {
+public:
+  // `autoplay`: "", "good", "perfect" or "miss".
+  explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "") {
+    NimbusAdsInstance::ResetStatics();
+    NimbusNativeInstance::ResetStatics();
+    options_.headless = true;
+    options_.autoplay = autoplay;
+    EngineConfig config;
+    config.seed = seed;
+    config.logToStderr = false;
+    config.hostOptions = &options_;
+    engine_ = std::make_unique<Engine>(std::move(config));
+    if (!record.empty()) PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, record);
+    std::string error;
+    loaded_ = engine_->LoadScene("scenes/game.json", error);
+    EXPECT_TRUE(loaded_) << error;
+  }
+
+  bool loaded() const { return loaded_; }
+  Engine& engine() { return *engine_; }
+  GameManager* gm() { return GameManager::instance; }
+  UiManager* ui() { return UiManager::instance; }
+  PlayerStorageData* record() {
+    return PlayerStorageData_Ctrl::instance ? &PlayerStorageData_Ctrl::instance->playerData : nullptr;
+  }
+  ArrowModeBase* mode() { return gm() ? dynamic_cast<ArrowModeBase*>(gm()->currentMode) : nullptr; }
+  Autoplay* bot() {
+    GameObject* o = GameObject::Find("/Modes/Autoplay");
+    return o ? o->GetComponent<Autoplay>() : nullptr;
+  }
+
+  bool PanelUp(const char* name) {
+    GameObject* p = ui() ? ui()->sundries.objectTeam.Get("Panel", name) : nullptr;
+    return p && p->activeInHierarchy();
+  }
+
+  // Runs frames until `done` holds (checked after each frame); false when `maxFrames` ran out.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      engine_->Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+  void Run(int frames) { engine_->RunFrames(frames); }
+
+  // A person's tap on the middle of a UI element.
+  void Tap(GameObject* element) {
+    ASSERT_NE(element, nullptr);
+    RectTransform* rt = element->GetComponent<RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    float x = (c[0].x + c[2].x) / 2, y = (c[0].y + c[2].y) / 2;
+    engine_->InjectTap(x, static_cast<float>(Screen::height()) - y);
+  }
+
+  GameObject* Element(const char* panel, const char* name) {
+    return ui() ? ui()->GetElement("Panel", panel, name, "test") : nullptr;
+  }
+
+private:
+  hoist::HostOptions options_;
+  std::unique_ptr<Engine> engine_;
+  bool loaded_ = false;
+};
+
+}  // namespace scenario
