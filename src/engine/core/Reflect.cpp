@@ -396,7 +396,8 @@ template <class I> I ReadInteger(const Json& j, ReadContext& ctx) {
     double d = j.get<double>();
     // 3.0 is an integer written by a tool that prints all numbers as floats; 3.5 is not.
     if (!std::isfinite(d) || d != std::floor(d)) ctx.Fail("expected a whole number");
-    if (d < static_cast<double>(std::numeric_limits<I>::min()) || d > static_cast<double>(std::numeric_limits<I>::max()))
+    // The upper bound as a power of two: max() itself rounds up to it for the 64-bit types.
+    if (d < static_cast<double>(std::numeric_limits<I>::min()) || d >= std::ldexp(1.0, std::numeric_limits<I>::digits))
       ctx.Fail("number out of range");
     return static_cast<I>(d);
   }
