@@ -1,11 +1,18 @@
 // Whole games of the AutoArrow mode through the real game scene, played by the autoplay bot.
 #include <gtest/gtest.h>
 
+#include "engine/core/Debug.h"
 #include "scenario/scenario_rig.h"
 
 using scenario::Game;
 
 namespace {
+std::string LogTail() {
+  std::string out;
+  std::vector<std::string> lines = Debug::Tail();
+  for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+  return out;
+}
 constexpr int kFramesPerGame = 9000;  // 112 s of game at 80 frames per second: far more than a game takes
 }
 
@@ -56,7 +63,8 @@ TEST(ScenarioAutoArrow, AMissOffersTheReviveAndTheAdvertResumesWithTheScoredRoun
   game.Run(100);
   game.Tap(game.Element("Revive", "Revive_Button"));
   game.bot()->Enable(Autoplay::Aim::Perfect);
-  ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Run && game.mode()->isActive; }, 1600));
+  ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Run && game.mode()->isActive; }, 1600))
+      << LogTail();
   EXPECT_EQ(game.gm()->roundIndex, 2);
   EXPECT_TRUE(game.PanelUp("Game"));
   // One more scoring tap wins.
