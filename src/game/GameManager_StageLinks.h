@@ -77,15 +77,22 @@ inline Camera_Ctrl* Cam() { return Camera_Ctrl::instance; }
 inline Camera* MainCamera() { return Camera::main(); }
 
 inline bool CanShowAds() { return NimbusAdsInstance::canShowAds(); }
-// A rewarded advert; `reward` runs only when the player earned it.
-inline void ShowRewarded(std::function<void()> reward) {
+// A rewarded advert; `reward` runs only when the player earned it. The advert service is reached in
+// whichever form it offers (a static or an instance ShowAds); without one the offer is only logged.
+namespace detail {
 #ifdef HOIST_STAGE_HAS_INTERFACE
-  Interface_Ctrl::ShowAds(std::move(reward), nullptr);
-#else
-  (void)reward;
-  Debug::LogWarning("ShowRewarded: no advert service in this build");
-#endif
+template <class I = Interface_Ctrl>
+auto ShowAdsVia(std::function<void()>& reward, int) -> decltype(I::ShowAds(reward, nullptr), void()) {
+  I::ShowAds(reward, nullptr);
 }
+template <class I = Interface_Ctrl>
+auto ShowAdsVia(std::function<void()>& reward, long) -> decltype(I::instance->ShowAds(reward, nullptr), void()) {
+  if (I::instance) I::instance->ShowAds(reward, nullptr);
+}
+#endif
+inline void ShowAdsVia(std::function<void()>&, ...) { Debug::LogWarning("ShowRewarded: no advert service in this build"); }
+}  // namespace detail
+inline void ShowRewarded(std::function<void()> reward) { detail::ShowAdsVia(reward, 0); }
 
 }  // namespace stage_links
 
