@@ -1,6 +1,7 @@
 // The money box, the experience bar and its numbers, the stage row and the flying images on a small canvas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -239,4 +240,30 @@ TEST_F(UiHud, MissingElementIsLoggedOnceAndDoesNothing) {
   ui->NextExpStages();
   ui->CommonFlyParticle(nullptr, Color(), 3, Vector3(), Vector3());
   EXPECT_EQ(ui->GetExpProgress_Progress_Pos(0.5f).x, 0);
+}
+
+TEST_F(UiHud, CountersThatShowNoNumberCountFromZero) {
+  // A counter whose text was overwritten with words must not stop the HUD: it counts from 0.
+  Get<Text>("Money_Text")->text = "lots";
+  ui->SetMoneyCase(100, 0.32f);
+  EXPECT_EQ(Get<Text>("Money_Text")->text, "0");
+  Run(0.4f);
+  EXPECT_EQ(Get<Text>("Money_Text")->text, "100");
+
+  Get<Text>("CurrentExp_Text")->text = "MAX";
+  ui->SetExpText(8, 10, 0.16f, "");
+  EXPECT_EQ(Get<Text>("CurrentExp_Text")->text, "0");
+  Run(0.2f);
+  EXPECT_EQ(Get<Text>("CurrentExp_Text")->text, "8");
+}
+
+TEST_F(UiHud, FlyingToTheStartingPointStaysOnScreen) {
+  // A flight of zero length has no direction to bend across: no sideways bend, and no position that is
+  // not a number (which would lose the image).
+  ui->CommonFlyParticle(nullptr, Color(1, 1, 1, 1), 3, Vector3(300, 400, 0), Vector3(300, 400, 0));
+  Run(0.3f);
+  for (GameObject* o : Public_Ctrl::PoolObjects("Particle", "FlyParticle_Image")) {
+    const Vector2 p = o->GetComponent<RectTransform>()->anchoredPosition();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
 }
