@@ -1,6 +1,7 @@
 // The game controller's creation, first frame, per-frame drive of the current mode and the flow
 // operations (menu, prepare, start, rounds, finish, advert rewards).
 #include "game/GameManager.h"
+#include "services/Interface_Ctrl.h"
 
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Application.h"
@@ -294,12 +295,23 @@ void GameManager::FinishGame() { gameState = GameState::Finish; }
 
 void GameManager::AdsRevive() {
   if (Public_Ctrl* pc = Public_Ctrl::Instance()) pc->StopIE("ReviveCoolDown");
-  // The rewarded advert (and on its reward: Run, then the mode's Revive) is played by the ads pacing.
+  Interface_Ctrl::ShowAds(
+      [this]() {
+        SetGameState(GameState::Run);
+        if (currentMode) currentMode->Revive();
+      },
+      nullptr);
 }
 
 void GameManager::AdsGetMultipleMoney() {
   GameBackToMenu();
-  // The rewarded advert (and on its reward the coins, 0.16 s later) is played by the ads pacing.
+  Interface_Ctrl::ShowAds(
+      [this]() {
+        const int money = multipleMoney;
+        if (Public_Ctrl* pc = Public_Ctrl::Instance())
+          pc->WaitTimeToDo(0.16f, 0, "", [this, money]() { AddMoney(money, Vector3(0, 0, 0), 40); });
+      },
+      nullptr);
 }
 
 void GameManager::ShowHideRainbowParticle(bool isSwitch, float size) {

@@ -14,8 +14,8 @@
 #include "engine/render/Camera.h"
 #include "game/FigureSkin.h"
 #include "game/GameData_Ctrl.h"
-#if __has_include("game/Interface_Ctrl.h")
-#include "game/Interface_Ctrl.h"
+#if __has_include("services/Interface_Ctrl.h")
+#include "services/Interface_Ctrl.h"
 #define HOIST_STAGE_HAS_INTERFACE 1
 #endif
 #include "engine/core/Debug.h"

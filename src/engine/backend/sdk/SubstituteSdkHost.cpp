@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Host.h"
 #include "engine/core/Time.h"
 
 HOIST_REGISTER_COMPONENT(SubstituteSdkHost)
@@ -13,6 +15,8 @@ void SubstituteSdkHost::Awake() {
   }
   if (Application::isEditor() || NativeBridge::Current()) return;
   SubstituteSdk::Settings settings;
+  // The host's --ads wins over the scene value, so a tester can switch it without editing the scene.
+  if (const hoist::HostOptions* host = Engine::Current()->hostOptions(); host && !host->ads.empty()) fill = host->ads;
   if (auto mode = ParseSdkFillMode(fill)) {
     settings.fill = *mode;
   } else {
@@ -20,6 +24,10 @@ void SubstituteSdkHost::Awake() {
   }
   if (rewardedSeconds > 0) settings.rewardedSeconds = rewardedSeconds;
   settings.interstitialAutoCloseSeconds = interstitialAutoCloseSeconds;
+  // Nobody presses a close button in a headless run: let interstitials close themselves.
+  if (const hoist::HostOptions* host = Engine::Current()->hostOptions();
+      host && host->headless && settings.interstitialAutoCloseSeconds < 0)
+    settings.interstitialAutoCloseSeconds = 2;
   sdk_ = std::make_unique<SubstituteSdk>(settings);
   sdk_->SetLogSink([](const std::string& line) { Debug::Log(line); });
   NativeBridge::SetCurrent(sdk_.get());
