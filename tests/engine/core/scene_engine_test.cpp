@@ -1,5 +1,7 @@
 // The object tree inside a real engine: scenes loaded by resource path or file, frames run by
 // Engine::Frame, triggers in its fixed steps.
+#include <filesystem>
+
 #include "CoreTestRig.h"
 #include "engine/core/Engine.h"
 
@@ -24,6 +26,28 @@ TEST(SceneInEngine, TheSampleSceneLoadsAndRuns) {
   EXPECT_NE(dot->GetComponent<CircleCollider2D>(), nullptr);
   engine.RunFrames(3);
   EXPECT_EQ(GameObject::Find("Dot"), dot);
+}
+
+TEST(SceneInEngine, EverySampleLoads) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HOIST_SOURCE_DIR) + "/samples")) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().string());
+    Engine engine(Quiet());
+    std::string error;
+    EXPECT_TRUE(engine.LoadScene(entry.path().string(), error)) << error;
+    engine.RunFrames(2);
+  }
+}
+
+TEST(SceneInEngine, PrefabsNextToASampleSceneAreFound) {
+  Engine engine(Quiet());
+  std::string error;
+  ASSERT_TRUE(engine.LoadScene(std::string(HOIST_SOURCE_DIR) + "/samples/prefab_instances.json", error)) << error;
+  EXPECT_NE(GameObject::Find("/Row/Left/Tip"), nullptr);
+  EXPECT_FLOAT_EQ(GameObject::Find("/Row/Middle")->GetComponent<CircleCollider2D>()->radius, 0.5f);
+  EXPECT_FLOAT_EQ(GameObject::Find("/Row/Left")->GetComponent<CircleCollider2D>()->radius, 0.25f);
+  EXPECT_FALSE(GameObject::Find("/Row/Right")->activeSelf());
+  EXPECT_NE(GameObject::Find("/Row/Right/Flag"), nullptr);
 }
 
 TEST(SceneInEngine, ALoadedSceneWakesAtOnceStartsInTheFirstFrameAndHearsTriggers) {
