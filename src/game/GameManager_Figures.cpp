@@ -39,12 +39,12 @@ void PlaceCamera(const FigureDataPack& pack) {
                                         f.y + d.y * pack.cameraPosDifferMultiple, -10));
 }
 
-// A hand piece goes to a hand point at the item's world size.
+// A hand piece goes to a hand point at the item's world size; without the hand point it stays with the item.
 void ToHand(Transform* piece, Transform* hand, Vector3 scale) {
-  if (!piece) return;
+  if (!piece || !hand) return;
   piece->SetParent(nullptr, true);
   piece->SetLocalScale(scale);
-  if (hand) piece->SetParent(hand, true);
+  piece->SetParent(hand, true);
   piece->SetLocalPosition(Vector3::zero());
   piece->SetLocalEulerAngles(Vector3::zero());
 }

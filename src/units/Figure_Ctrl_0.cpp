@@ -41,7 +41,8 @@ void Figure_Ctrl_0::Init() {
   }
   if (bodyMaterial) bodyMaterial->SetFloat("_High", 0);
   if (headSprite) headSprite->sortingOrder = 1;
-  if (!head) Debug::LogWarning("Figure_Ctrl_0: " + gameObject()->name + " has no part \"head\"");
+  for (const char* name : {"body_pos", "Right_Hand_Point", "Left_Hand_Point", "head"})
+    if (!Part(name)) Debug::LogWarning("Figure_Ctrl_0: " + gameObject()->name + " has no part \"" + name + "\"");
 }
 
 void Figure_Ctrl_0::PlayAnime(const std::string& name) {

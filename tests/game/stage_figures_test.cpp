@@ -217,3 +217,24 @@ TEST_F(StageRig, TheFirstFrameDressesEveryFigureFromItsRecord) {
   EXPECT_EQ(gm->currentItem(), Item(0));
   EXPECT_EQ(gm->currentFigureSkinPack(), Skins(0)[2]);
 }
+
+TEST_F(StageRig, AMissingSkinGroupOrPartIsNamedInTheLogAndNothingBreaks) {
+  Load();
+  Skins(2).name = "Elsewhere";
+  EXPECT_EQ(gm->SetFigureSkin(2, 1), Figure(2));
+  EXPECT_EQ(Record(2).level, 0);
+  EXPECT_TRUE(Logged("no skin group \"Bolt\" for Bolt"));
+
+  // A skin model without its left hand: the piece for it stays with the item.
+  Figure_Ctrl_0* f = gm->SetFigureSkin(0, 1);
+  GameObject* hand = f->Part("Left_Hand_Point")->gameObject();
+  hand->name = "Lost";
+  f->parts.objectPacks.clear();
+  f->Init();
+  EXPECT_TRUE(Logged("has no part \"Left_Hand_Point\""));
+  gm->FigureSwitchItem(0, 0);
+  auto* item = dynamic_cast<Item_Ctrl_0*>(Item(0));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->childs[0]->parent(), f->Part("Right_Hand_Point"));
+  EXPECT_EQ(item->childs[1]->parent(), item->transform());
+}
