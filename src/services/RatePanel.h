@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
-
-class Animator;
-class Image;
-class Sprite;
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 
 class RatePanel : public Component {
   HOIST_COMPONENT(RatePanel)
