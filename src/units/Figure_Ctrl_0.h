@@ -6,6 +6,14 @@
 // Animator parameters: int "id" (0 idle, 1 and 2 carrying, 3 toss, -1 win, -2 fail, -3 big win), int
 // "list" (pose variant, cleared by PlayAnime(int)), float "Blend" (lifting phase 0..1).
 // Materials: "_High" 0..1 on both (strain glow, 1 = bright silhouette), "_Color" on the head.
+//
+// The skin models (prefabs/stage/skins/<figure>_<level>.json) share one rig and one animator
+// (anim/figure.json): the model root carries the Animator and an AnimeEvent; children "Body" (order 0, with
+// "body_pos" in front of the chest), "head" (order 1), "Arm_R" / "Arm_L" (order 4, each with its hand point
+// 1.1 below the shoulder). Held items draw at order 2 (at the body), 3 (placed things) and 5 (hand pieces).
+// Animator states by "id"/"list": Idle 0; Carry1_0 / Carry1_1 (1, list 1 or any other); Carry2_0 / Carry2_1 /
+// Carry2_3 (2, list 1, 3 or any other); Toss 3; Win -1; Fail -2; BigWin -3; Dance0..2 (4, list 0..2). The
+// carrying states blend from rest (Blend 0) to the lifted pose (Blend 1) and ask for the "Hard" face.
 #include <string>
 #include <vector>
 
