@@ -127,4 +127,33 @@ TEST_F(MediaRender, ChangingANumberOnScreenCreatesNoTexture) {
   EXPECT_GT(sdl->sceneRenderer()->stats().glyphs, 0);
 }
 
+TEST(MediaRenderHeadless, AScreenshotRunDrawsOnlyTheFrameItSaves) {
+  SdlBackendOptions o;
+  o.headless = true;
+  o.drawEveryFrame = false;
+  auto owned = std::make_unique<SdlBackend>(o);
+  std::string error;
+  ASSERT_TRUE(owned->OpenDisplay(error)) << error;
+  SdlBackend* sdl = owned.get();
+  EngineConfig config;
+  config.logToStderr = false;
+  config.assetsDir = HOIST_SOURCE_DIR "/tests/engine/media/data";
+  config.backend = std::move(owned);
+  Engine engine(std::move(config));
+  ASSERT_TRUE(engine.LoadScene("scenes/render.json", error)) << error;
+  engine.RunFrames(3);
+  EXPECT_FALSE(sdl->drewFrame());
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "hoist_media_render_last.png";
+  ASSERT_TRUE(sdl->SaveScreenshot(file, error)) << error;
+  EXPECT_TRUE(sdl->drewFrame());
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  const auto* p = static_cast<const uint8_t*>(s->pixels) + 384 * s->pitch + 252 * 4;
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[2], 255);  // the blue square of the sorting-order block
+  SDL_FreeSurface(s);
+}
+
 }  // namespace

@@ -220,8 +220,20 @@ void SdlBackend::Present() {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlBackend::Draw(Engine& engine) {
+  SDL_SetRenderTarget(renderer_, frame_);
+  scene_->Draw(engine.scene());
+  drewFrame_ = true;
+  frameOwed_ = false;
+}
+
 void SdlBackend::Render(Engine& engine) {
   if (!renderer_ || !scene_) return;
+  engine_ = &engine;
+  if (options_.headless && !options_.drawEveryFrame) {
+    frameOwed_ = true;
+    return;
+  }
   SDL_SetRenderTarget(renderer_, frame_);
   scene_->Draw(engine.scene());
   if (showFrameTime_) {
@@ -279,6 +291,7 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     error = "no display to take a screenshot from";
     return false;
   }
+  if (frameOwed_ && engine_) Draw(*engine_);
   if (!drewFrame_) {
     error = "no frame was drawn, so there is no screenshot";
     return false;
@@ -312,6 +325,7 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
   so.fullscreen = o.fullscreen;
+  so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
   auto b = std::make_unique<SdlBackend>(so);
   if (!b->OpenDisplay(error)) return nullptr;

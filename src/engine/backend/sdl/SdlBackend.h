@@ -26,6 +26,9 @@ struct SdlBackendOptions {
   bool fullscreen = false;
   Vector2Int logical{1080, 1920};
   std::filesystem::path screenshotDir;  // where F12 writes (empty: the current folder)
+  // Headless only: false draws just once, when the screenshot is taken (the host's `--screenshot` runs,
+  // where nothing else looks at the frames in between); true draws every frame (tests, benchmarks).
+  bool drawEveryFrame = true;
 };
 
 class SdlBackend final : public Backend {
@@ -56,6 +59,7 @@ private:
   bool WindowToLogical(float wx, float wy, float& lx, float& ly) const;
   void ToggleFullscreen();
   void Present();
+  void Draw(Engine& engine);
 
   SdlBackendOptions options_;
   SDL_Window* window_ = nullptr;
@@ -64,6 +68,8 @@ private:
   std::unique_ptr<SceneRenderer> scene_;
   bool videoStarted_ = false;
   bool drewFrame_ = false;
+  Engine* engine_ = nullptr;  // the engine of the last Render (outlives the backend's use of it)
+  bool frameOwed_ = false;    // a headless frame that was skipped and is drawn for the screenshot
   bool showFrameTime_ = false;
   bool vsync_ = false;
   uint64_t lastCounter_ = 0;
