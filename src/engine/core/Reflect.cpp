@@ -316,9 +316,15 @@ void ReadReference(const Json& j, ReadContext& ctx, ReadContext::Assign assign) 
   std::string path = prefab->get<std::string>();
   std::string error;
   GameObject* root = ctx.scene->LoadPrefabNested(path, &ctx, error);
-  if (!root) throw SceneError(error);
+  if (!root) throw SceneError(WithOrigin(error, ctx));
   std::string problem;
   if (!assign(root, problem)) ctx.Fail(problem);
+}
+
+std::string WithOrigin(const std::string& error, const ReadContext& ctx) {
+  // A problem inside another file names that file first; say where it was used from as well.
+  if (error.starts_with(ctx.file() + ":")) return error;
+  return error + " (used at " + ctx.Where() + ")";
 }
 
 void WriteReference(Json& j, const GameObject* target) {

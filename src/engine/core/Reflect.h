@@ -70,7 +70,7 @@ struct SceneError : std::runtime_error {
 class ReadContext {
 public:
   // `file` names the source in messages ("scenes/game.json"); `resources` resolves includes and prefabs
-  // (may be null: then includes fail).
+  // (may be null: then only the search folders are tried).
   explicit ReadContext(std::string file, const hoist::ResourceStore* resources = nullptr);
   ~ReadContext();
 
@@ -455,6 +455,8 @@ namespace hoist::reflect {
 // Reads {"ref": "..."} or null; `assign` as for DeferReference. Sets nothing now.
 void ReadReference(const Json& j, ReadContext& ctx, ReadContext::Assign assign);
 void WriteReference(Json& j, const GameObject* target);
+// `error` from a nested prefab load, with " (used at <file>: <path>)" when it names another file.
+std::string WithOrigin(const std::string& error, const ReadContext& ctx);
 template <class T> constexpr const char* ComponentLabel() {
   if constexpr (requires { T::StaticTypeName(); }) return T::StaticTypeName();
   else return "the component";

@@ -158,7 +158,7 @@ public:
     if (!p.is_string()) ctx_.Fail("expected a resource path");
     std::string error;
     GameObject* tmpl = scene_.LoadPrefabNested(p.get<std::string>(), &ctx_, error);
-    if (!tmpl) throw SceneError(error);
+    if (!tmpl) throw SceneError(hoist::reflect::WithOrigin(error, ctx_));
     ctx_.Pop();
     GameObject* go = InstantiateObject(tmpl, parent, nullptr);
     if (!go) ctx_.Fail("could not copy the prefab");

@@ -155,7 +155,8 @@ TEST_F(SceneFiles, ErrorsInsidePrefabsAndIncludesNameThoseFiles) {
     const char* file;
     const char* message;
   } cases[] = {
-      {"broken_prefab_scene.json", "prefabs/broken_field.json: components[0].count: expected a whole number, got a string"},
+      {"broken_prefab_scene.json", "prefabs/broken_field.json: components[0].count: expected a whole number, got a string"
+                                   " (used at "},
       {"loop_scene.json", "prefab cycle: prefabs/loop_a.json -> prefabs/loop_b.json -> prefabs/loop_a.json"},
       {"self_include_scene.json", "self_include.json: marks: 'self_include.json' includes itself"},
   };
