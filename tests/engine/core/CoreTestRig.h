@@ -47,11 +47,11 @@ struct AssertThrows {
 }  // namespace coretest
 
 // Writes "<object>.<hook>" for every hook, and runs optional actions from inside them.
-class Probe : public Component {
-  HOIST_COMPONENT(Probe)
+class CoreProbe : public Component {
+  HOIST_COMPONENT(CoreProbe)
 public:
   std::string tag;  // written in place of the object name when set
-  std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onDisable, onDestroy;
+  std::function<void(CoreProbe&)> onAwake, onEnable, onStart, onUpdate, onDisable, onDestroy;
   int updates = 0;
   template <class V> void Reflect(V& v) { v("tag", tag); }
 
@@ -74,26 +74,26 @@ public:
 };
 
 // A stand-in for a shared asset: paths starting with "missing" do not exist.
-struct TestAsset {
+struct CoreTestAsset {
   std::string path;
   const std::string& assetPath() const { return path; }
-  static TestAsset* LoadAsset(const std::string& path, std::string& problem) {
+  static CoreTestAsset* LoadAsset(const std::string& path, std::string& problem) {
     if (path.starts_with("missing")) {
       problem = "missing asset '" + path + "'";
       return nullptr;
     }
-    static std::map<std::string, std::unique_ptr<TestAsset>> cache;
+    static std::map<std::string, std::unique_ptr<CoreTestAsset>> cache;
     auto& slot = cache[path];
-    if (!slot) slot = std::make_unique<TestAsset>(TestAsset{path});
+    if (!slot) slot = std::make_unique<CoreTestAsset>(CoreTestAsset{path});
     return slot.get();
   }
 };
-template <> struct ReflectTraits<TestAsset*> : hoist::reflect::AssetPointerTraits<TestAsset> {};
+template <> struct ReflectTraits<CoreTestAsset*> : hoist::reflect::AssetPointerTraits<CoreTestAsset> {};
 
-enum class Heading { North, East = 5, South, West };
-HOIST_ENUM(Heading, North, East, South, West)
+enum class CoreHeading { North, East = 5, South, West };
+HOIST_ENUM(CoreHeading, North, East, South, West)
 
-struct Leg {
+struct CoreLeg {
   float length = 1;
   std::vector<int> marks;
   GameObject* anchor = nullptr;
@@ -105,8 +105,8 @@ struct Leg {
 };
 
 // One field of every kind the engine core reads.
-class Kinds : public Component {
-  HOIST_COMPONENT(Kinds)
+class CoreKinds : public Component {
+  HOIST_COMPONENT(CoreKinds)
 public:
   bool flag = false;
   int count = 0;
@@ -115,7 +115,7 @@ public:
   float speed = 0;
   double precise = 0;
   std::string label;
-  Heading heading = Heading::North;
+  CoreHeading heading = CoreHeading::North;
   Vector2 v2;
   Vector3 v3;
   Vector4 v4;
@@ -124,13 +124,13 @@ public:
   Rect area;
   std::vector<std::string> words;
   std::vector<bool> switches;
-  Leg leg;
-  std::vector<Leg> legs;
+  CoreLeg leg;
+  std::vector<CoreLeg> legs;
   GameObject* target = nullptr;
   Transform* place = nullptr;
-  Probe* probe = nullptr;
+  CoreProbe* probe = nullptr;
   std::vector<GameObject*> parts;
-  TestAsset* asset = nullptr;
+  CoreTestAsset* asset = nullptr;
   std::vector<PersistentCall> onTap;
   std::string awakeSaw;  // what the references held when Awake ran
 
@@ -162,6 +162,6 @@ public:
   }
   void Awake() override {
     awakeSaw = target ? target->name : "-";
-    coretest::Journal().push_back(name() + ".Kinds.Awake");
+    coretest::Journal().push_back(name() + ".CoreKinds.Awake");
   }
 };

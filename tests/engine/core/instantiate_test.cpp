@@ -12,16 +12,16 @@ protected:
     TakeJournal();
     world = scene.CreateObject("World");
     outside = scene.CreateObject("Outside");
-    outside->AddComponent<Probe>()->tag = "outside";
+    outside->AddComponent<CoreProbe>()->tag = "outside";
     original = scene.CreateObject("Coin", world->transform());
     original->transform()->SetLocalPosition({1, 2, 0});
     original->transform()->SetLocalEulerAngles({0, 0, 30});
     body = scene.CreateObject("Body", original->transform());
-    Probe* bodyProbe = body->AddComponent<Probe>();
+    CoreProbe* bodyProbe = body->AddComponent<CoreProbe>();
     bodyProbe->tag = "body";
     GameObject* hidden = scene.CreateObject("Hidden", original->transform());
     hidden->SetActive(false);
-    kinds = original->AddComponent<Kinds>();
+    kinds = original->AddComponent<CoreKinds>();
     kinds->count = 7;
     kinds->label = "gold";
     kinds->target = body;
@@ -29,7 +29,7 @@ protected:
     kinds->probe = bodyProbe;
     kinds->parts = {original, body, outside};
     kinds->leg.anchor = outside;
-    kinds->legs = {Leg{2, {1}, body}};
+    kinds->legs = {CoreLeg{2, {1}, body}};
     kinds->SetEnabled(false);
     TakeJournal();
   }
@@ -38,7 +38,7 @@ protected:
   GameObject* outside = nullptr;
   GameObject* original = nullptr;
   GameObject* body = nullptr;
-  Kinds* kinds = nullptr;
+  CoreKinds* kinds = nullptr;
 };
 
 TEST_F(Copying, TheCopyHasItsOwnPartsAndSharesOutsideReferences) {
@@ -54,7 +54,7 @@ TEST_F(Copying, TheCopyHasItsOwnPartsAndSharesOutsideReferences) {
   EXPECT_NE(copyBody, body);
   EXPECT_FALSE(copyHidden->activeSelf());
 
-  Kinds* k = copy->GetComponent<Kinds>();
+  CoreKinds* k = copy->GetComponent<CoreKinds>();
   ASSERT_NE(k, nullptr);
   EXPECT_NE(k, kinds);
   EXPECT_EQ(k->count, 7);
@@ -62,12 +62,12 @@ TEST_F(Copying, TheCopyHasItsOwnPartsAndSharesOutsideReferences) {
   EXPECT_FALSE(k->enabled());
   EXPECT_EQ(k->target, copyBody);
   EXPECT_EQ(k->place, copyHidden->transform());
-  EXPECT_EQ(k->probe, copyBody->GetComponent<Probe>());
+  EXPECT_EQ(k->probe, copyBody->GetComponent<CoreProbe>());
   EXPECT_EQ(k->parts, (std::vector<GameObject*>{copy, copyBody, outside}));
   EXPECT_EQ(k->leg.anchor, outside);
   ASSERT_EQ(k->legs.size(), 1u);
   EXPECT_EQ(k->legs[0].anchor, copyBody);
-  EXPECT_EQ(copyBody->GetComponent<Probe>()->tag, "body");
+  EXPECT_EQ(copyBody->GetComponent<CoreProbe>()->tag, "body");
 
   // The original is untouched.
   EXPECT_EQ(kinds->target, body);
@@ -77,8 +77,8 @@ TEST_F(Copying, TheCopyHasItsOwnPartsAndSharesOutsideReferences) {
 TEST_F(Copying, TheCopyWakesAfterItsFieldsAreCopiedAndStartsNextFrame) {
   kinds->SetEnabled(true);
   GameObject* copy = Instantiate(original, nullptr);
-  EXPECT_EQ(copy->GetComponent<Kinds>()->awakeSaw, "Body");  // references were in place at Awake
-  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Coin.Kinds.Awake", "body.Awake", "body.OnEnable"}));
+  EXPECT_EQ(copy->GetComponent<CoreKinds>()->awakeSaw, "Body");  // references were in place at Awake
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Coin.CoreKinds.Awake", "body.Awake", "body.OnEnable"}));
   EXPECT_EQ(scene.roots().back(), copy->transform());
   Frame(scene);
   auto lines = TakeJournal();
@@ -101,7 +101,7 @@ TEST_F(Copying, CopiesOfAnInactiveObjectStayAsleepAndCopiesOfComponentsReturnThe
   GameObject* copy = Instantiate(original, nullptr);
   EXPECT_FALSE(copy->activeSelf());
   EXPECT_TRUE(TakeJournal().empty());
-  Probe* probeCopy = Instantiate(outside->GetComponent<Probe>(), world->transform());
+  CoreProbe* probeCopy = Instantiate(outside->GetComponent<CoreProbe>(), world->transform());
   ASSERT_NE(probeCopy, nullptr);
   EXPECT_EQ(probeCopy->tag, "outside");
   EXPECT_EQ(probeCopy->transform()->parent(), world->transform());
@@ -121,11 +121,11 @@ TEST_F(Copying, ACopyOfAPrefabTemplateLivesInTheScene) {
   std::string error;
   Scene loaded{nullptr};
   ASSERT_TRUE(loaded.Load(std::string(HOIST_TEST_DATA_DIR) + "/scenes/with_prefabs.json", error)) << error;
-  GameObject* tmpl = loaded.Find("/Pool")->GetComponent<Kinds>()->target;
+  GameObject* tmpl = loaded.Find("/Pool")->GetComponent<CoreKinds>()->target;
   GameObject* coin = Instantiate(tmpl, loaded.Find("/World")->transform());
   EXPECT_TRUE(coin->activeInHierarchy());
   EXPECT_FALSE(loaded.IsInPrefabStore(coin));
-  EXPECT_EQ(coin->GetComponent<Kinds>()->target, coin->transform()->Find("Body")->gameObject());
+  EXPECT_EQ(coin->GetComponent<CoreKinds>()->target, coin->transform()->Find("Body")->gameObject());
   EXPECT_EQ(loaded.Find("/World/Coin"), coin);
 }
 

@@ -4,7 +4,7 @@
 
 #include "CoreTestRig.h"
 
-HOIST_REGISTER_COMPONENT(Probe)
+HOIST_REGISTER_COMPONENT(CoreProbe)
 
 using coretest::Frame;
 using coretest::TakeJournal;
@@ -28,9 +28,9 @@ protected:
 
 TEST_F(Lifecycle, AwakeAndOnEnableRunAtCreationStartOnTheNextFrameThenUpdate) {
   GameObject* a = scene.CreateObject("A");
-  a->AddComponent<Probe>();
+  a->AddComponent<CoreProbe>();
   GameObject* b = scene.CreateObject("B", a->transform());
-  b->AddComponent<Probe>();
+  b->AddComponent<CoreProbe>();
   EXPECT_EQ(TakeJournal(), (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
 
   Frame(scene);
@@ -43,11 +43,11 @@ TEST_F(Lifecycle, AwakeAndOnEnableRunAtCreationStartOnTheNextFrameThenUpdate) {
 
 TEST_F(Lifecycle, AComponentAddedDuringUpdateStartsNextFrameAndIsNotUpdatedBefore) {
   GameObject* a = scene.CreateObject("A");
-  Probe* p = a->AddComponent<Probe>();
-  Probe* late = nullptr;
-  p->onUpdate = [&](Probe&) {
+  CoreProbe* p = a->AddComponent<CoreProbe>();
+  CoreProbe* late = nullptr;
+  p->onUpdate = [&](CoreProbe&) {
     if (!late) {
-      late = scene.CreateObject("Late")->AddComponent<Probe>();
+      late = scene.CreateObject("Late")->AddComponent<CoreProbe>();
     }
   };
   Frame(scene);
@@ -63,7 +63,7 @@ TEST_F(Lifecycle, AComponentAddedDuringUpdateStartsNextFrameAndIsNotUpdatedBefor
 TEST_F(Lifecycle, ADisabledComponentAwakesButStartsOnlyOnceEnabled) {
   GameObject* a = scene.CreateObject("A");
   a->SetActive(false);
-  Probe* p = a->AddComponent<Probe>();
+  CoreProbe* p = a->AddComponent<CoreProbe>();
   p->SetEnabled(false);
   EXPECT_TRUE(TakeJournal().empty());  // nothing runs on an inactive object
   a->SetActive(true);
@@ -83,7 +83,7 @@ TEST_F(Lifecycle, SetActiveCascadesThroughTheSubtreeButNotIntoInactiveChildren) 
   GameObject* off = scene.CreateObject("Off", root->transform());
   GameObject* deep = scene.CreateObject("Deep", off->transform());
   off->SetActive(false);
-  for (GameObject* g : {root, kid, off, deep}) g->AddComponent<Probe>();
+  for (GameObject* g : {root, kid, off, deep}) g->AddComponent<CoreProbe>();
   TakeJournal();
 
   root->SetActive(false);
@@ -103,7 +103,7 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
   GameObject* hidden = scene.CreateObject("Hidden");
   hidden->SetActive(false);
   GameObject* a = scene.CreateObject("A");
-  a->AddComponent<Probe>();
+  a->AddComponent<CoreProbe>();
   TakeJournal();
   a->transform()->SetParent(hidden->transform());
   EXPECT_EQ(TakeJournal(), (Lines{"A.OnDisable"}));
@@ -114,17 +114,17 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndTheObjectReportsItselfInvalidAtOnce) {
   GameObject* a = scene.CreateObject("A");
   GameObject* child = scene.CreateObject("Child", a->transform());
-  Probe* pa = a->AddComponent<Probe>();
-  child->AddComponent<Probe>();
+  CoreProbe* pa = a->AddComponent<CoreProbe>();
+  child->AddComponent<CoreProbe>();
   Frame(scene);
   TakeJournal();
   int id = a->GetInstanceID();
 
   bool sawInvalidInUpdate = false;
   GameObject* watcher = scene.CreateObject("Watcher");
-  Probe* w = watcher->AddComponent<Probe>();
+  CoreProbe* w = watcher->AddComponent<CoreProbe>();
   Frame(scene);  // the watcher starts
-  w->onUpdate = [&](Probe&) {
+  w->onUpdate = [&](CoreProbe&) {
     Destroy(a);
     sawInvalidInUpdate = !a->IsValid() && !child->IsValid() && !pa->IsValid();
   };
@@ -146,15 +146,15 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndTheObjectReportsItselfIn
 
 TEST_F(Lifecycle, DestroyingAComponentLeavesItsObjectAndItsSiblings) {
   GameObject* a = scene.CreateObject("A");
-  Probe* first = a->AddComponent<Probe>();
-  Probe* second = a->AddComponent<Probe>();
+  CoreProbe* first = a->AddComponent<CoreProbe>();
+  CoreProbe* second = a->AddComponent<CoreProbe>();
   first->tag = "first";
   second->tag = "second";
   Frame(scene);
   TakeJournal();
   Destroy(first);
   EXPECT_FALSE(first->IsValid());
-  EXPECT_EQ(a->GetComponent<Probe>(), second);
+  EXPECT_EQ(a->GetComponent<CoreProbe>(), second);
   Frame(scene);
   Lines lines = TakeJournal();
   EXPECT_EQ(Only(lines, {"OnDisable", "OnDestroy", "Update"}),
@@ -165,7 +165,7 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObjectAndItsSiblings) {
 
 TEST_F(Lifecycle, AComponentDestroyedBeforeItsObjectHearsOnDestroyOnce) {
   GameObject* a = scene.CreateObject("A");
-  Probe* p = a->AddComponent<Probe>();
+  CoreProbe* p = a->AddComponent<CoreProbe>();
   TakeJournal();
   Destroy(p);
   Destroy(a);
@@ -179,8 +179,8 @@ TEST_F(Lifecycle, AComponentDestroyedBeforeItsObjectHearsOnDestroyOnce) {
 TEST_F(Lifecycle, DestroyFromOnDestroyIsFreedInTheSameEndOfFrame) {
   GameObject* a = scene.CreateObject("A");
   GameObject* b = scene.CreateObject("B");
-  a->AddComponent<Probe>()->onDestroy = [&](Probe&) { Destroy(b); };
-  b->AddComponent<Probe>();
+  a->AddComponent<CoreProbe>()->onDestroy = [&](CoreProbe&) { Destroy(b); };
+  b->AddComponent<CoreProbe>();
   TakeJournal();
   Destroy(a);
   scene.EndOfFrame();
@@ -205,10 +205,10 @@ TEST_F(Lifecycle, InstanceIdsAreNeverReused) {
 
 TEST_F(Lifecycle, ClearSendsOnDisableAndOnDestroyToEverything) {
   GameObject* a = scene.CreateObject("A");
-  a->AddComponent<Probe>();
+  a->AddComponent<CoreProbe>();
   GameObject* hidden = scene.CreateObject("Hidden");
   hidden->SetActive(false);
-  hidden->AddComponent<Probe>();  // never awoke: no OnDestroy
+  hidden->AddComponent<CoreProbe>();  // never awoke: no OnDestroy
   TakeJournal();
   scene.Clear();
   EXPECT_EQ(TakeJournal(), (Lines{"A.OnDisable", "A.OnDestroy"}));
@@ -236,19 +236,19 @@ TEST_F(Lifecycle, FindAndComponentLookupsSkipWhatIsGone) {
   GameObject* panel = scene.CreateObject("Panel", canvas->transform());
   GameObject* game = scene.CreateObject("Game", panel->transform());
   panel->SetActive(false);
-  Probe* p = game->AddComponent<Probe>();
+  CoreProbe* p = game->AddComponent<CoreProbe>();
   EXPECT_EQ(scene.Find("/Canvas/Panel/Game"), game);  // paths find inactive objects
   EXPECT_EQ(scene.Find("Canvas/Panel"), panel);
   EXPECT_EQ(scene.Find("Game"), nullptr);  // a bare name finds active objects only
-  EXPECT_EQ(canvas->GetComponentInChildren<Probe>(), nullptr);
-  EXPECT_EQ(canvas->GetComponentInChildren<Probe>(true), p);
-  EXPECT_EQ(canvas->GetComponentsInChildren<Probe>(true).size(), 1u);
-  EXPECT_EQ(game->GetComponentInParent<Probe>(), p);
+  EXPECT_EQ(canvas->GetComponentInChildren<CoreProbe>(), nullptr);
+  EXPECT_EQ(canvas->GetComponentInChildren<CoreProbe>(true), p);
+  EXPECT_EQ(canvas->GetComponentsInChildren<CoreProbe>(true).size(), 1u);
+  EXPECT_EQ(game->GetComponentInParent<CoreProbe>(), p);
   panel->SetActive(true);
   EXPECT_EQ(scene.Find("Game"), game);
   Destroy(game);
   EXPECT_EQ(scene.Find("/Canvas/Panel/Game"), nullptr);
-  EXPECT_EQ(canvas->GetComponentInChildren<Probe>(true), nullptr);
+  EXPECT_EQ(canvas->GetComponentInChildren<CoreProbe>(true), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "CoreTestRig.h"
 
-HOIST_REGISTER_COMPONENT(Kinds)
+HOIST_REGISTER_COMPONENT(CoreKinds)
 HOIST_BINDABLE("CoreTest.Tap", [](const std::string& arg) { coretest::Journal().push_back("tap:" + arg); })
 
 namespace {
@@ -12,7 +12,7 @@ const char* kAllKinds = R"({
   "format": "hoist-scene 1",
   "comment": "one component holding every kind",
   "objects": [
-    { "name": "Holder", "components": [ { "type": "Kinds",
+    { "name": "Holder", "components": [ { "type": "CoreKinds",
         "flag": true, "count": -7, "big": 9007199254740993, "mask": 4294967295, "speed": 0.1,
         "precise": 0.125, "label": "热身 ok", "heading": "South",
         "v2": [1, 2], "v3": {"y": 5}, "v4": [1, 2, 3, 4], "cell": [3, -4],
@@ -24,7 +24,7 @@ const char* kAllKinds = R"({
         "parts": [{"ref": "/Target"}, null, {"ref": "./Holder"}],
         "asset": "sprites/thing.svg",
         "onTap": [{"call": "CoreTest.Tap", "arg": "Option"}, {"call": "CoreTest.Tap"}] } ] },
-    { "name": "Target", "components": [ { "type": "Probe" } ],
+    { "name": "Target", "components": [ { "type": "CoreProbe" } ],
       "children": [ { "name": "Inner", "position": [1, 2] } ] }
   ] })";
 
@@ -37,7 +37,7 @@ protected:
 TEST_F(Reflection, EveryKindReadsFromASceneFile) {
   std::string error;
   ASSERT_TRUE(scene.LoadFromText(kAllKinds, "kinds.json", error)) << error;
-  Kinds* k = scene.Find("/Holder")->GetComponent<Kinds>();
+  CoreKinds* k = scene.Find("/Holder")->GetComponent<CoreKinds>();
   ASSERT_NE(k, nullptr);
   GameObject* target = scene.Find("/Target");
   EXPECT_TRUE(k->flag);
@@ -47,7 +47,7 @@ TEST_F(Reflection, EveryKindReadsFromASceneFile) {
   EXPECT_FLOAT_EQ(k->speed, 0.1f);
   EXPECT_DOUBLE_EQ(k->precise, 0.125);
   EXPECT_EQ(k->label, "热身 ok");
-  EXPECT_EQ(k->heading, Heading::South);
+  EXPECT_EQ(k->heading, CoreHeading::South);
   EXPECT_EQ(k->v2.y, 2);
   EXPECT_EQ(k->v3.x, 0);
   EXPECT_EQ(k->v3.y, 5);
@@ -66,7 +66,7 @@ TEST_F(Reflection, EveryKindReadsFromASceneFile) {
   EXPECT_EQ(k->legs[1].anchor, scene.Find("/Holder"));
   EXPECT_EQ(k->target, target);
   EXPECT_EQ(k->place, scene.Find("/Target/Inner")->transform());
-  EXPECT_EQ(k->probe, target->GetComponent<Probe>());
+  EXPECT_EQ(k->probe, target->GetComponent<CoreProbe>());
   EXPECT_EQ(k->parts, (std::vector<GameObject*>{target, nullptr, scene.Find("/Holder")}));
   ASSERT_NE(k->asset, nullptr);
   EXPECT_EQ(k->asset->path, "sprites/thing.svg");
@@ -80,15 +80,15 @@ TEST_F(Reflection, EveryKindReadsFromASceneFile) {
 TEST_F(Reflection, ReferencesAreLinkedBeforeAnyAwakeAndObjectsWakeInDocumentOrder) {
   std::string error;
   ASSERT_TRUE(scene.LoadFromText(kAllKinds, "kinds.json", error)) << error;
-  EXPECT_EQ(scene.Find("/Holder")->GetComponent<Kinds>()->awakeSaw, "Target");  // a forward reference
+  EXPECT_EQ(scene.Find("/Holder")->GetComponent<CoreKinds>()->awakeSaw, "Target");  // a forward reference
   EXPECT_EQ(coretest::TakeJournal(),
-            (std::vector<std::string>{"Holder.Kinds.Awake", "Target.Awake", "Target.OnEnable"}));
+            (std::vector<std::string>{"Holder.CoreKinds.Awake", "Target.Awake", "Target.OnEnable"}));
 }
 
 TEST_F(Reflection, WrittenFieldsReadBackToTheSameValues) {
   std::string error;
   ASSERT_TRUE(scene.LoadFromText(kAllKinds, "kinds.json", error)) << error;
-  Kinds* k = scene.Find("/Holder")->GetComponent<Kinds>();
+  CoreKinds* k = scene.Find("/Holder")->GetComponent<CoreKinds>();
   Json out = Json::object();
   hoist::reflect::WriteContext wctx;
   k->WriteFields(out, wctx);
@@ -100,11 +100,11 @@ TEST_F(Reflection, WrittenFieldsReadBackToTheSameValues) {
 
   // Read the dump into a fresh component of a second object and compare.
   Json scene2 = Json::parse(kAllKinds);
-  out["type"] = "Kinds";
+  out["type"] = "CoreKinds";
   scene2["objects"][0]["components"][0] = out;
   Scene again{nullptr};
   ASSERT_TRUE(again.LoadFromText(scene2.dump(), "again.json", error)) << error;
-  Kinds* k2 = again.Find("/Holder")->GetComponent<Kinds>();
+  CoreKinds* k2 = again.Find("/Holder")->GetComponent<CoreKinds>();
   EXPECT_EQ(k2->big, k->big);
   EXPECT_EQ(k2->speed, k->speed);
   EXPECT_EQ(k2->tint.a, k->tint.a);
@@ -118,25 +118,25 @@ TEST_F(Reflection, WrittenFieldsReadBackToTheSameValues) {
 TEST_F(Reflection, EnumsReadByNameOrNumber) {
   struct Case {
     const char* value;
-    Heading expected;
-  } cases[] = {{R"("North")", Heading::North}, {R"("West")", Heading::West}, {"5", Heading::East}, {"6", Heading::South}};
+    CoreHeading expected;
+  } cases[] = {{R"("North")", CoreHeading::North}, {R"("West")", CoreHeading::West}, {"5", CoreHeading::East}, {"6", CoreHeading::South}};
   for (const auto& c : cases) {
     Scene s{nullptr};
     std::string error;
-    std::string text = std::string(R"({"objects": [{"components": [{"type": "Kinds", "heading": )") + c.value + "}]}]}";
+    std::string text = std::string(R"({"objects": [{"components": [{"type": "CoreKinds", "heading": )") + c.value + "}]}]}";
     ASSERT_TRUE(s.LoadFromText(text, "enum.json", error)) << error;
-    EXPECT_EQ(s.roots()[0]->gameObject()->GetComponent<Kinds>()->heading, c.expected) << c.value;
+    EXPECT_EQ(s.roots()[0]->gameObject()->GetComponent<CoreKinds>()->heading, c.expected) << c.value;
   }
-  EXPECT_STREQ(hoist::reflect::EnumName(Heading::West), "West");
+  EXPECT_STREQ(hoist::reflect::EnumName(CoreHeading::West), "West");
 }
 
 TEST_F(Reflection, PlainRecordsConvertToAndFromJson) {
-  Leg leg;
+  CoreLeg leg;
   leg.length = 0.3f;
   leg.marks = {4, 5};
   Json j = hoist::reflect::ToJson(leg);
   EXPECT_EQ(j.dump(), R"({"length":0.3,"marks":[4,5],"anchor":null})");
-  Leg back;
+  CoreLeg back;
   std::string error;
   ASSERT_TRUE(hoist::reflect::FromJson(j, back, &error)) << error;
   EXPECT_EQ(back.length, 0.3f);

@@ -12,12 +12,12 @@ protected:
   void SetUp() override {
     TakeJournal();
     owner = scene.CreateObject("Owner");
-    probe = owner->AddComponent<Probe>();
+    probe = owner->AddComponent<CoreProbe>();
     Frame(scene);
   }
   Scene scene{nullptr};
   GameObject* owner = nullptr;
-  Probe* probe = nullptr;
+  CoreProbe* probe = nullptr;
 };
 
 TEST_F(Routines, FirstStepRunsInsideStartRoutineThenOncePerFrameAfterUpdate) {
@@ -44,9 +44,9 @@ TEST_F(Routines, ARoutineStartedInUpdateOrStartStepsOnceThatFrameAndAgainNextFra
   std::vector<int> stepsAt;
   int frame = 0;
   GameObject* other = scene.CreateObject("Other");
-  Probe* p = other->AddComponent<Probe>();
-  p->onStart = [&](Probe& self) { self.StartRoutine([&] { stepsAt.push_back(frame); return true; }); };
-  probe->onUpdate = [&](Probe& self) {
+  CoreProbe* p = other->AddComponent<CoreProbe>();
+  p->onStart = [&](CoreProbe& self) { self.StartRoutine([&] { stepsAt.push_back(frame); return true; }); };
+  probe->onUpdate = [&](CoreProbe& self) {
     if (frame == 1) self.StartRoutine([&] { stepsAt.push_back(10 + frame); return true; });
   };
   for (frame = 1; frame <= 3; ++frame) Frame(scene);

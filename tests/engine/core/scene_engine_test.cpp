@@ -54,8 +54,8 @@ TEST(SceneInEngine, ALoadedSceneWakesAtOnceStartsInTheFirstFrameAndHearsTriggers
   TakeJournal();
   Engine engine(Quiet());
   const char* text = R"({"format": "hoist-scene 1", "objects": [
-      {"name": "Coin", "components": [{"type": "Probe"}, {"type": "BoxCollider2D", "isTrigger": true}]},
-      {"name": "Hand", "position": [3, 0, 0], "components": [{"type": "Probe"}, {"type": "CircleCollider2D"}]}
+      {"name": "Coin", "components": [{"type": "CoreProbe"}, {"type": "BoxCollider2D", "isTrigger": true}]},
+      {"name": "Hand", "position": [3, 0, 0], "components": [{"type": "CoreProbe"}, {"type": "CircleCollider2D"}]}
   ]})";
   std::string error;
   ASSERT_TRUE(engine.scene().LoadFromText(text, "inline.json", error)) << error;

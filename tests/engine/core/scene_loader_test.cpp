@@ -25,28 +25,28 @@ TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndPointAtTheirOwnParts) {
   EXPECT_EQ(right->transform()->localPosition().y, 1);  // the prefab's own placement stays when not overridden
   EXPECT_FALSE(right->activeSelf());
 
-  Kinds* lk = left->GetComponent<Kinds>();
+  CoreKinds* lk = left->GetComponent<CoreKinds>();
   EXPECT_EQ(lk->label, "left");
   EXPECT_EQ(lk->count, 1);  // fields the override leaves out keep the prefab's values
   EXPECT_EQ(lk->target, scene.Find("/Left/Body"));
   EXPECT_EQ(lk->parts, (std::vector<GameObject*>{left, scene.Find("/Left/Body/Shine")}));
   EXPECT_EQ(lk->place, scene.Find("/World")->transform());  // outside references are shared
-  EXPECT_EQ(left->GetComponents<Probe>().size(), 1u);        // a type the prefab root lacks is added
-  EXPECT_EQ(left->GetComponent<Probe>()->tag, "added");
+  EXPECT_EQ(left->GetComponents<CoreProbe>().size(), 1u);        // a type the prefab root lacks is added
+  EXPECT_EQ(left->GetComponent<CoreProbe>()->tag, "added");
 
-  EXPECT_EQ(right->GetComponent<Kinds>()->target, scene.Find("/Right/Body"));
-  EXPECT_EQ(scene.Find("/Right/Extra")->GetComponent<Kinds>()->target, scene.Find("/Right/Body"));
+  EXPECT_EQ(right->GetComponent<CoreKinds>()->target, scene.Find("/Right/Body"));
+  EXPECT_EQ(scene.Find("/Right/Extra")->GetComponent<CoreKinds>()->target, scene.Find("/Right/Body"));
   EXPECT_EQ(right->transform()->GetChild(1)->gameObject()->name, "Extra");  // added after the prefab's children
 
   // A prefab inside a prefab.
   EXPECT_NE(scene.Find("/Pouch/Inside/Body"), nullptr);
-  EXPECT_EQ(scene.Find("/Pouch/Inside")->GetComponent<Kinds>()->target, scene.Find("/Pouch/Inside/Body"));
+  EXPECT_EQ(scene.Find("/Pouch/Inside")->GetComponent<CoreKinds>()->target, scene.Find("/Pouch/Inside/Body"));
 }
 
 TEST_F(SceneFiles, APrefabFieldPointsAtAnInactiveTemplateOutsideTheScene) {
   std::string error;
   ASSERT_TRUE(scene.Load(Data("with_prefabs.json"), error)) << error;
-  Kinds* pool = scene.Find("/Pool")->GetComponent<Kinds>();
+  CoreKinds* pool = scene.Find("/Pool")->GetComponent<CoreKinds>();
   GameObject* tmpl = pool->target;
   ASSERT_NE(tmpl, nullptr);
   EXPECT_EQ(tmpl->name, "Coin");
@@ -98,43 +98,43 @@ TEST_F(SceneFiles, BrokenFilesNameTheFileThePlaceAndTheProblem) {
       {R"({"objects": [ {"components": [ {"speed": 1} ]} ]})", "objects[0].components[0]: missing the component \"type\""},
       {R"({"objects": [ {"components": [ {"type": "Nope"} ]} ]})",
        "objects[0].components[0].type: unknown component type 'Nope'"},
-      {R"({"objects": [ {"name": "A"}, {"children": [ {"components": [ {"type": "Kinds", "speeed": 1} ]} ]} ]})",
-       "objects[1].children[0].components[0].speeed: unknown field 'speeed' of Kinds"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "count": "3"} ]} ]})",
+      {R"({"objects": [ {"name": "A"}, {"children": [ {"components": [ {"type": "CoreKinds", "speeed": 1} ]} ]} ]})",
+       "objects[1].children[0].components[0].speeed: unknown field 'speeed' of CoreKinds"},
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "count": "3"} ]} ]})",
        "objects[0].components[0].count: expected a whole number, got a string"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "count": 2.5} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "count": 2.5} ]} ]})",
        "objects[0].components[0].count: expected a whole number"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "count": 99999999999} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "count": 99999999999} ]} ]})",
        "objects[0].components[0].count: number out of range"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "big": 9223372036854775807.0} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "big": 9223372036854775807.0} ]} ]})",
        "objects[0].components[0].big: number out of range"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "mask": 4294967296.0} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "mask": 4294967296.0} ]} ]})",
        "objects[0].components[0].mask: number out of range"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "mask": -1} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "mask": -1} ]} ]})",
        "objects[0].components[0].mask: expected a number of at least 0"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "speed": 1e300} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "speed": 1e300} ]} ]})",
        "objects[0].components[0].speed: number out of range for a float"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "heading": "Up"} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "heading": "Up"} ]} ]})",
        "objects[0].components[0].heading: unknown value 'Up' (expected one of North, East, South, West)"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "tint": "#GG0000"} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "tint": "#GG0000"} ]} ]})",
        "objects[0].components[0].tint: expected a colour"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "leg": {"lenght": 1}} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "leg": {"lenght": 1}} ]} ]})",
        "objects[0].components[0].leg.lenght: unknown field 'lenght'"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "legs": [{}, {"marks": [1, true]}]} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "legs": [{}, {"marks": [1, true]}]} ]} ]})",
        "objects[0].components[0].legs[1].marks[1]: expected a whole number, got a boolean"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "target": {"ref": "/Nowhere"}} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "target": {"ref": "/Nowhere"}} ]} ]})",
        "objects[0].components[0].target: dangling reference '/Nowhere'"},
-      {R"({"objects": [ {"name": "A", "components": [ {"type": "Kinds", "probe": {"ref": "/A"}} ]} ]})",
-       "objects[0].components[0].probe: object '/A' has no Probe"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "target": {"ref": "A"}} ]} ]})",
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "CoreKinds", "probe": {"ref": "/A"}} ]} ]})",
+       "objects[0].components[0].probe: object '/A' has no CoreProbe"},
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "target": {"ref": "A"}} ]} ]})",
        "objects[0].components[0].target: reference 'A' must start with '/'"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "target": "/A"} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "target": "/A"} ]} ]})",
        "objects[0].components[0].target: expected {\"ref\": \"/path\"}"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "asset": "missing/thing.svg"} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "asset": "missing/thing.svg"} ]} ]})",
        "objects[0].components[0].asset: missing asset 'missing/thing.svg'"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "onTap": [{"call": "Nobody.Home"}]} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "onTap": [{"call": "Nobody.Home"}]} ]} ]})",
        "objects[0].components[0].onTap[0].call: no bindable method 'Nobody.Home'"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "words": {"include": "nowhere.json"}} ]} ]})",
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "words": {"include": "nowhere.json"}} ]} ]})",
        "objects[0].components[0].words: missing resource 'nowhere.json'"},
       {R"({"objects": [ {"prefab": "prefabs/nowhere.json"} ]})", "objects[0].prefab: missing prefab 'prefabs/nowhere.json'"},
       {R"({"objects": [ {"prefab": "prefabs/coin.json", "colour": 1} ]})",
@@ -170,7 +170,7 @@ TEST_F(SceneFiles, ErrorsInsidePrefabsAndIncludesNameThoseFiles) {
 }
 
 TEST_F(SceneFiles, HostileFilesAreRefusedWithoutACrash) {
-  std::string deepList = R"({"objects": [ {"components": [ {"type": "Kinds", "words": )" + std::string(5000, '[') +
+  std::string deepList = R"({"objects": [ {"components": [ {"type": "CoreKinds", "words": )" + std::string(5000, '[') +
                          std::string(5000, ']') + "} ]} ]}";
   std::string deepObjects = R"({"objects": [)";
   for (int i = 0; i < 110; ++i) deepObjects += R"({"children": [)";
@@ -182,7 +182,7 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithoutACrash) {
   } cases[] = {
       {deepList, "nested more than 256 levels deep"},
       {deepObjects, "objects nested more than 100 deep"},
-      {R"({"objects": [ {"components": [ {"type": "Kinds", "precise": 1e999} ]} ]})", "broken.json: line 1"},
+      {R"({"objects": [ {"components": [ {"type": "CoreKinds", "precise": 1e999} ]} ]})", "broken.json: line 1"},
       {std::string("{\"objects\": [ {\"name\": \"\xff\xfe\"} ]}"), "broken.json: line 1"},
       {"", "broken.json: line 1, column 1"},
       {std::string("{\"objects\": [\0]}", 15), "broken.json: line 1"},

@@ -11,11 +11,11 @@ protected:
   void SetUp() override {
     TakeJournal();
     coin = scene.CreateObject("Coin");
-    coin->AddComponent<Probe>();
+    coin->AddComponent<CoreProbe>();
     coinBox = coin->AddComponent<BoxCollider2D>();
     coinBox->isTrigger = true;
     hand = scene.CreateObject("Hand");
-    hand->AddComponent<Probe>();
+    hand->AddComponent<CoreProbe>();
     handCircle = hand->AddComponent<CircleCollider2D>();
     hand->transform()->SetPosition({5, 0, 0});
     coretest::Frame(scene);
