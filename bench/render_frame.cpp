@@ -32,6 +32,8 @@
 #include "engine/ui/Text.h"
 
 // ---- counting allocator: every operator new in the process bumps the counter ----
+// The replacements pair malloc with free; GCC cannot see that through inlined callers and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> gAllocations{0};
 void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -122,7 +124,7 @@ std::unique_ptr<World> Build(int spriteCount) {
     auto* t = go->AddComponent<Text>();
     t->fontSize = 40;
     t->text.reserve(16);
-    t->text = "0";
+    t->text.push_back('0');
     w->numbers.push_back(t);
   }
   w->engine->RunFrames(1);
