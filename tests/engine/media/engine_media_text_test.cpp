@@ -108,7 +108,8 @@ TEST_F(MediaText, TheBoldStyleMeasuresWithTheBoldFace) {
 }
 
 TEST_F(MediaText, AMissingFontFileNamesItsPackageAndMeasuresAPlaceholder) {
-  Font lost;
+  // Static: the font library keeps per-font caches for the whole process, as it does for loaded fonts.
+  static Font lost;
   lost.name = "lost";
   lost.faces = {{"/usr/share/fonts/truetype/none/Nowhere.ttf", 0, "fonts-nowhere"}};
   auto& lib = hoist::backend::FontLibrary::Instance();
