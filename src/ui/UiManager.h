@@ -12,7 +12,8 @@
 // Files: UiManager.cpp (creation, panels, popups, covers, options), UiManager_Hud.cpp (money, level,
 // experience, stage points, fly images), UiManager_FigureMenu.cpp (figure cards), UiManager_ModeHud.cpp
 // (force bar and gauge, wheel, rhythm case, toss markers, speed line, rainbow, guide hands),
-// UiManager_Settlement.cpp (settlement and revive).
+// UiManager_Settlement.cpp (settlement and revive), UiManager_Bindings.cpp (the option buttons' calls on the
+// game controller).
 //
 // Handler cache: most HUD operations look their elements up once, keep them in a handler stored in
 // `events` under the operation's name, and hand every call's arguments to that handler as boxed values
