@@ -50,11 +50,14 @@ std::unique_ptr<Engine> RunningGauge() {
   PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, R"({"isBeenPlayAutoArrow":true})");
   std::string error;
   if (!engine->LoadScene("scenes/game.json", error)) return nullptr;
-  engine->RunFrames(300);  // the first frame, the fade in, the menu
-  if (!GameManager::instance) return nullptr;
+  // The first frame, the fade in, the menu.
+  for (int i = 0; i < 600 && !(GameManager::instance && GameManager::instance->gameState == GameState::Idle); ++i)
+    engine->Frame();
+  if (!GameManager::instance || GameManager::instance->gameState != GameState::Idle) return nullptr;
   GameManager::instance->StartGame();
   auto* mode = dynamic_cast<ArrowModeBase*>(GameManager::instance->currentMode);
   for (int i = 0; i < 400 && !(mode && mode->AcceptsStop()); ++i) engine->Frame();
+  if (!mode || !mode->AcceptsStop()) return nullptr;
   engine->RunFrames(240);  // past the instruments' fade in
   return engine;
 }
