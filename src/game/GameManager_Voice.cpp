@@ -4,7 +4,7 @@
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/backend/sdk/Haptics.h"
+#include "engine/platform/Haptics.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "game/AudioManager.h"

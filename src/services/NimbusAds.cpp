@@ -1,6 +1,6 @@
 #include "services/NimbusAds.h"
 
-#include "engine/backend/sdk/NativeBridge.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "services/NimbusMessage.h"

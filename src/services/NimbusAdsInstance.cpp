@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/backend/sdk/NativeBridge.h"
+#include "engine/platform/NativeBridge.h"
 #include "services/utils.h"
 
 using namespace com::nimbus;

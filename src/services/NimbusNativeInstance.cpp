@@ -1,6 +1,6 @@
 #include "services/NimbusNativeInstance.h"
 
-#include "engine/backend/sdk/NativeBridge.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/core/Application.h"
 
 using namespace com::nimbus;

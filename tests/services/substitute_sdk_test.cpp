@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdk/NativeBridge.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/backend/sdk/SubstituteSdk.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/backend/sdk/NativeBridge.h"
+#include "engine/platform/NativeBridge.h"
 
 enum class SdkFillMode { Fill, NoFill, CloseEarly };
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdk/Haptics.h"
+#include "engine/platform/Haptics.h"
 #include "engine/backend/sdk/SubstituteSdk.h"
 #include "engine/core/Reflect.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdk/NativeBridge.h"
+#include "engine/platform/NativeBridge.h"
 
 namespace {
 NativeBridge* gCurrent = nullptr;
