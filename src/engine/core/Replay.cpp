@@ -191,15 +191,24 @@ std::string FormatReplayEvent(const ReplayEvent& e) {
     s += Shortest(std::clamp(ev.x, 0.0f, kScreenW));
     s += ' ';
     s += Shortest(std::clamp(ev.y, 0.0f, kScreenH));
-    if (ev.fingerId > 0 && ev.fingerId <= kMaxFinger) s += " " + std::to_string(ev.fingerId);
+    if (ev.fingerId > 0 && ev.fingerId <= kMaxFinger) {
+      s += ' ';
+      s += static_cast<char>('0' + ev.fingerId);
+    }
   };
   switch (ev.type) {
     case InputEvent::Type::Down: pos("down"); break;
     case InputEvent::Type::Move: pos("move"); break;
     case InputEvent::Type::Up: pos("up"); break;
-    case InputEvent::Type::Key: s += " key " + ev.key; break;
+    case InputEvent::Type::Key:
+      s += " key ";
+      s += ev.key;
+      break;
     case InputEvent::Type::Quit: s += " quit"; break;
-    case InputEvent::Type::Text: s += " text " + Json(ev.key).dump(-1, ' ', false, Json::error_handler_t::replace); break;
+    case InputEvent::Type::Text:
+      s += " text ";
+      s += Json(ev.key).dump(-1, ' ', false, Json::error_handler_t::replace);
+      break;
   }
   return s;
 }
