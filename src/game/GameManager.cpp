@@ -1,7 +1,6 @@
 // The game controller's creation, first frame, per-frame drive of the current mode and the flow
 // operations (menu, prepare, start, rounds, finish, advert rewards).
 #include "game/GameManager.h"
-#include "services/Interface_Ctrl.h"
 
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Application.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "input/Camera_Ctrl.h"
+#include "services/Interface_Ctrl.h"
 #include "services/NimbusAdsInstance.h"
 // The screen manager reflects image and rectangle references; their types must be complete.
 #include "engine/ui/Image.h"
@@ -209,6 +209,7 @@ void GameManager::GameBackToMenu() {
 
 void GameManager::BackToMenu() {
   isTeach = false;
+  if (Interface_Ctrl::instance) Interface_Ctrl::instance->SwitchOtherGame(true);
   CameraToSkinSize(*this, 0.32f);
   PlaceCamera(*this);
   UiManager* ui = UiManager::instance;

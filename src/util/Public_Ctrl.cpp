@@ -108,7 +108,11 @@ void Public_Ctrl::StartKeyed(const std::string& key, bool keyed, std::function<b
   RoutineHandle handle = StartRoutine(std::move(wrapped));
   if (keyed) {
     auto it = IEPool.find(key);
-    if (it != IEPool.end() && it->second.stopped == stopped) it->second.handle = handle;
+    if (it != IEPool.end() && it->second.stopped == stopped) {
+      // No handle: the component is inactive and the routine never ran (the engine logged it).
+      if (handle) it->second.handle = handle;
+      else IEPool.erase(it);
+    }
   }
 }
 
