@@ -87,7 +87,15 @@ Vector2 UiManager::canvasRate() {
 
 void UiManager::Awake() {
   instance = this;
-  if (Public_Ctrl::screenModel() == ScreenModel::Long) {
+  ShiftEdgeRows(Public_Ctrl::screenModel());
+  if (CanvasScaler* scaler = canvasScaler())
+    scaler->SetScaleFactor(static_cast<float>(Screen::width()) / kCanvasReferenceWidth);
+  else
+    ReportMissing("CanvasScaler", "Awake");
+}
+
+void UiManager::ShiftEdgeRows(ScreenModel model) {
+  if (model == ScreenModel::Long) {
     for (RectTransform* r : topUis) {
       if (!r) continue;
       const Vector2 p = r->anchoredPosition();
@@ -99,10 +107,6 @@ void UiManager::Awake() {
       r->SetAnchoredPosition(Vector2(p.x, p.y + kTallScreenShift));
     }
   }
-  if (CanvasScaler* scaler = canvasScaler())
-    scaler->SetScaleFactor(static_cast<float>(Screen::width()) / kCanvasReferenceWidth);
-  else
-    ReportMissing("CanvasScaler", "Awake");
 }
 
 void UiManager::Start() {

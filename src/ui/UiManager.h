@@ -36,6 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Sundries.h"
 #include "util/Events.h"
+#include "util/Public_Ctrl.h"
 #include "data/CurveGroup.h"
 
 class GameObject;
@@ -89,6 +90,8 @@ public:
 
   // ---- lifecycle ----
   void Awake() override;   // instance, tall-screen offsets, canvas scale = screen width / 1080
+  // On tall screens (Long) moves `topUis` down and `downUis` up by 80 canvas units; other models keep them.
+  void ShiftEdgeRows(ScreenModel model);
   void Start() override;   // empty force bar, option switches from the player record
   void OnDestroy() override;
 

@@ -219,3 +219,20 @@ TEST_F(UiManagerCovers, CanvasScaleFollowsTheScreenWidth) {
   EXPECT_NEAR(rate.x * Screen::width(), ui->canvasSize().x, 1e-3f);
   EXPECT_NEAR(rate.y * Screen::height(), ui->canvasSize().y, 1e-3f);
 }
+
+TEST_F(UiManagerCovers, OnlyTallScreensMoveTheEdgeRows) {
+  RectTransform* top = Get<RectTransform>("Level_Text");
+  RectTransform* bottom = Get<RectTransform>("Money_Case");
+  top->SetAnchoredPosition(Vector2(5, -100));
+  bottom->SetAnchoredPosition(Vector2(7, 200));
+  ui->topUis = {top};
+  ui->downUis = {bottom, nullptr};  // an empty slot in the scene's list is skipped
+  ui->ShiftEdgeRows(ScreenModel::Normal);
+  ui->ShiftEdgeRows(ScreenModel::Short);
+  EXPECT_EQ(top->anchoredPosition(), Vector2(5, -100));
+  ui->ShiftEdgeRows(ScreenModel::Long);
+  EXPECT_EQ(top->anchoredPosition(), Vector2(5, -180));
+  EXPECT_EQ(bottom->anchoredPosition(), Vector2(7, 280));
+  // The screen of the desktop (1080 x 1920, 0.5625) is not a tall one.
+  EXPECT_EQ(Public_Ctrl::screenModel(), ScreenModel::Normal);
+}
