@@ -42,7 +42,9 @@ void NimbusAdsInstance::Listen() {
 }
 
 void NimbusAdsInstance::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  // The services live as long as the game's one scene: when it goes, the app is over, and a later run in
+  // the same process (tests, the host's replays) sets them up afresh.
+  if (instance == this) ResetStatics();
 }
 
 bool NimbusAdsInstance::isConnected() { return true; }

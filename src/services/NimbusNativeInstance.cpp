@@ -36,7 +36,9 @@ void NimbusNativeInstance::Listen() {
 }
 
 void NimbusNativeInstance::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  // The services live as long as the game's one scene: when it goes, the app is over, and a later run in
+  // the same process (tests, the host's replays) sets them up afresh.
+  if (instance == this) ResetStatics();
 }
 
 void NimbusNativeInstance::NativeCallback(int type, const std::string& msg) {

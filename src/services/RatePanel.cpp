@@ -24,7 +24,9 @@ constexpr const char* kEvaluateState = "EvaluateState";
 void RatePanel::Awake() { instance = this; }
 
 void RatePanel::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  isBeenShow = false;  // the app is over with its scene; the stored flag still holds
 }
 
 bool RatePanel::CanShow() {
