@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -125,6 +126,21 @@ TEST_F(MediaRender, ChangingANumberOnScreenCreatesNoTexture) {
   }
   EXPECT_EQ(sdl->sceneRenderer()->texturesCreated(), before);
   EXPECT_GT(sdl->sceneRenderer()->stats().glyphs, 0);
+}
+
+TEST_F(MediaRender, BrokenPlacementsDrawNothingInsteadOfCrashing) {
+  engine->Frame();
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  GameObject::Find("/Mask")->transform()->SetLocalScale(Vector3(nan, nan, 1));
+  GameObject::Find("/OrderBlue")->transform()->SetPosition(Vector3(inf, 0, 0));
+  GameObject::Find("/Canvas/Label")->transform()->SetLocalScale(Vector3(nan, nan, 1));
+  GameObject::Find("/Canvas/Label")->GetComponent<Text>()->fontSize = 1 << 30;
+  SDL_Surface* shot = Shoot("hoist_media_render_broken.png");
+  ASSERT_NE(shot, nullptr);
+  Rgb red = At(shot, 252, 384);  // the blue square left, the red one under it shows
+  EXPECT_GT(red.r, 240);
+  EXPECT_LT(red.b, 20);
+  SDL_FreeSurface(shot);
 }
 
 TEST(MediaRenderHeadless, AScreenshotRunDrawsOnlyTheFrameItSaves) {

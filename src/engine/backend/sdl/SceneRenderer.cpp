@@ -56,8 +56,13 @@ void SceneRenderer::SetClip(const Rect* r) {
     clipOn_ = false;
     return;
   }
-  int x0 = static_cast<int>(std::floor(r->x)), x1 = static_cast<int>(std::ceil(r->xMax()));
-  int top = size_.y - static_cast<int>(std::ceil(r->yMax())), bottom = size_.y - static_cast<int>(std::floor(r->y));
+  // A clip from a broken transform (NaN, enormous) must not reach the integer conversions.
+  auto px = [](float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -1e6f, 1e6f));
+  };
+  int x0 = px(std::floor(r->x)), x1 = px(std::ceil(r->xMax()));
+  int top = size_.y - px(std::ceil(r->yMax())), bottom = size_.y - px(std::floor(r->y));
   SDL_Rect c{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
   if (clipOn_ && c.x == clip_.x && c.y == clip_.y && c.w == clip_.w && c.h == clip_.h) return;
   // An empty clip would mean "no clip" to SDL; a one-pixel clip outside the screen hides everything.
@@ -145,6 +150,7 @@ void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item) {
   float dh = s.worldHeight() * std::fabs(scale.y) * ppu;
   if (!(dw > 0.01f) || !(dh > 0.01f)) return;
   Vector3 sp = cam.WorldToScreenPoint(pos);
+  if (!std::isfinite(sp.x) || !std::isfinite(sp.y)) return;
   float sy = static_cast<float>(size_.y) - sp.y;
   // Off-screen sprites cost nothing: test the circle around the rotated quad.
   float reach = dw + dh;
@@ -250,7 +256,9 @@ void SceneRenderer::DrawText(const Text& t) {
   Vector3 ls = t.transform()->lossyScale();
   float scale = std::fabs(ls.y);
   if (!(scale > 1e-4f)) return;
-  int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)), 1, 512);
+  float wanted = static_cast<float>(t.fontSize) * scale;
+  if (!(wanted > 0)) return;
+  int px = std::clamp(static_cast<int>(std::lround(std::min(wanted, 512.0f))), 1, 512);
   const std::vector<LaidGlyph>& glyphs = t.Layout(px, scale);
   if (glyphs.empty()) return;
   Rect r = rt->rect();
