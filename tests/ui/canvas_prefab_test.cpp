@@ -153,3 +153,25 @@ TEST_F(CanvasPrefab, ScreenOperationsFindEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasPrefab, RatingStarsLightUpAndThePopupCloses) {
+  ASSERT_TRUE(loaded) << loadError;
+  ui->OpenPopup("Score");
+  engine->RunFrames(1);
+  Button* third = Element("Popup", "Score", "Star_2")->GetComponent<Button>();
+  ASSERT_NE(third, nullptr);
+  third->Press();
+  Sprite* lit = Sprite::Load("sprites/ui/star_filled.svg");
+  for (int i = 0; i < 5; ++i) {
+    const std::string star = "Star_" + std::to_string(i);
+    EXPECT_EQ(Element("Popup", "Score", star.c_str())->GetComponent<Image>()->sprite == lit, i <= 2) << star;
+  }
+  EXPECT_EQ(ui->popupNameList, std::vector<std::string>{"Score"});
+  engine->RunFrames(200);  // the popup closes itself two seconds after the rating
+  EXPECT_TRUE(ui->popupNameList.empty());
+  EXPECT_FALSE(ui->sundries.objectTeam.Get("Popup", "Score")->activeSelf());
+}
+
+}  // namespace
