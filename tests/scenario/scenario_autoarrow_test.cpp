@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "scenario/scenario_rig.h"
 
 using scenario::Game;
@@ -27,7 +29,13 @@ TEST(ScenarioAutoArrow, FreshPlayerWinsTheTutorialAndReturnsToTheMenu) {
 
   int levelBefore = game.record()->figureDatas.at(0).level;
   // Three scoring taps win; the level-up shows run; no TossUp mode exists, so the settlement follows.
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, kFramesPerGame));
+  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, kFramesPerGame))
+      << "over ui " << EventSystem::IsPointerOverGameObject() << " top "
+      << (EventSystem::RaycastTopmost(Vector2(Input::mousePosition().x, Input::mousePosition().y))
+              ? EventSystem::RaycastTopmost(Vector2(Input::mousePosition().x, Input::mousePosition().y))->name
+              : std::string("none"))
+      << " progress " << game.mode()->progress << " round " << game.gm()->roundIndex << ", stage " << game.mode()->gameStage << ", taps "
+      << game.bot()->tapsMade() << "\n" << LogTail();
   EXPECT_EQ(game.gm()->roundIndex, 3);
   const FigureStorageData& figure = game.record()->figureDatas.at(0);
   EXPECT_TRUE(figure.level > levelBefore || figure.exp > 0);

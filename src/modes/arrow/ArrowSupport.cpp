@@ -73,7 +73,12 @@ void ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, in
 
 // ---- input ----
 
-bool PointerOverUi() { return EventSystem::IsPointerOverGameObject(); }
+bool PointerOverUi() {
+  // Only a pointer that is down (or lifting this frame) can be "on a control"; an idle mouse resting over
+  // the advert banner must not freeze the game.
+  if (!Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0)) return false;
+  return EventSystem::IsPointerOverGameObject();
+}
 
 Vector3 ScreenCentre() {
   return Vector3(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2, 0);

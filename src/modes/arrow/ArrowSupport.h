@@ -31,7 +31,7 @@ float SinFunctionGetY(float X, float intX, float initY, float palstance, float l
 void ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, int family);
 
 // ---- input ----
-bool PointerOverUi();
+bool PointerOverUi();  // a pressed, held or lifting pointer over a UI element
 Vector3 ScreenCentre();  // half the screen width and height, depth 0
 
 // ---- the current figure ----
