@@ -2,6 +2,7 @@
 // the earned coins fly from) and the revive countdown with its give-up button.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -100,6 +101,7 @@ struct ReviveCountdown {
   float coolDown = 10;
   float continueTime = 3;
   std::function<void()> finishEvent;
+  std::vector<std::pair<Graphic*, Color>> authored;  // the give-up button's graphics with their scene colours
 };
 }  // namespace
 
@@ -146,15 +148,22 @@ void UiManager::ReviveCoolDown(float coolDown, float continueTime, std::function
           }
           pc->KeepTimeDoing(cd, kClockScaled, "ReviveCoolDown", step, finish);
           GameObject* buttonObj = button->gameObject();
-          pc->WaitTimeToDo(state->continueTime, kClockScaled, "", [buttonObj] {
+          if (state->authored.empty())
+            for (Graphic* g : buttonObj->GetComponentsInChildren<Graphic>(true)) state->authored.emplace_back(g, g->color);
+          pc->WaitTimeToDo(state->continueTime, kClockScaled, "", [buttonObj, state] {
             Public_Ctrl* p = Public_Ctrl::Instance();
             if (!p || !buttonObj->IsValid()) return;
             p->KeepTimeDoing(kContinueFadeTime, kClockScaled, "",
-                             [buttonObj](float r) {
+                             [buttonObj, state](float r) {
                                if (!buttonObj->IsValid()) return;
                                buttonObj->SetActive(true);
-                               Color c(1, 1, 1, Mathf::Lerp(1, 0, r / kContinueFadeTime));
-                               for (Graphic* g : buttonObj->GetComponentsInChildren<Graphic>(true)) g->color = c;
+                               // Each graphic fades in to its own authored look (an invisible hit area
+                               // stays invisible instead of turning into a white box).
+                               float a = Mathf::Lerp(1, 0, r / kContinueFadeTime);
+                               for (auto& [g, c] : state->authored) {
+                                 if (!g->IsValid()) continue;
+                                 g->color = Color(c.r, c.g, c.b, c.a * a);
+                               }
                              },
                              nullptr);
           });
