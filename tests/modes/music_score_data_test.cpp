@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "modes/rhythm/MusicScoreData.h"
 #include "util/EncryptedText.h"
 
@@ -146,6 +148,34 @@ TEST(MusicScoreData, SaveThenReadBack) {
   ASSERT_TRUE(text);
   EXPECT_EQ(MusicScoreFile::Parse(*text, path), scores);
   std::filesystem::remove_all(dir);
+}
+
+// The score the game ships: read through the resources with the shipped cipher setting, its beats sit on
+// the music's pulse, and the music it names is a shipped clip as long as the score.
+TEST(MusicScoreData, ShippedScoreMatchesItsMusic) {
+  EngineConfig config;
+  config.logToStderr = false;
+  Engine engine(std::move(config));
+  auto cipher = CipherSettings::Parse(Resources::LoadText(CipherSettings::kResource).value_or(""), "test");
+  ASSERT_TRUE(cipher);
+  CipherSettings::Use(*cipher);
+  auto scores = MusicScoreFile::LoadResource();
+  ASSERT_TRUE(scores);
+  ASSERT_GE(scores->Count(), 1);
+  for (const ClipScoreData& score : scores->clipScoreDatas) {
+    SCOPED_TRACE(score.name);
+    EXPECT_GT(score.timeInterval, 0.f);
+    int beats = 0;
+    for (int cell : score.datas) {
+      EXPECT_TRUE(cell == 0 || cell == 1);
+      beats += cell;
+    }
+    EXPECT_GT(beats, 10);
+    AudioClip* clip = AudioClip::Load(score.ClipResourcePath());
+    ASSERT_NE(clip, nullptr);
+    const float scoreSeconds = static_cast<float>(score.Count()) * score.timeInterval;
+    EXPECT_NEAR(clip->length(), scoreSeconds, 1.5f);
+  }
 }
 
 }  // namespace
