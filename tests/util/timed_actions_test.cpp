@@ -212,6 +212,18 @@ TEST_F(TimedActions, AnActionStartedByTheLastStepOfItsNamesakeKeepsItsKey) {
   EXPECT_EQ(second, 0) << "and can be stopped by its name";
 }
 
+TEST_F(TimedActions, AnInactiveUtilityObjectRunsNothingAndKeepsNoKey) {
+  pc->gameObject()->SetActive(false);
+  int called = 0;
+  pc->WaitTimeToDo(0, 0, "Hidden", [&]() { ++called; });
+  pc->KeepTimeDoing(0.1f, 0, "Hidden", [&](float) { ++called; });
+  EXPECT_EQ(called, 0);
+  EXPECT_TRUE(Public_Ctrl::IEPool.empty());
+  pc->gameObject()->SetActive(true);
+  pc->WaitTimeToDo(0, 0, "Hidden", [&]() { ++called; });
+  EXPECT_EQ(called, 1);
+}
+
 TEST_F(TimedActions, ClockChoiceWithTheTimeScaleAtZero) {
   struct Case {
     int state;
