@@ -241,6 +241,29 @@ TEST(HostRun, DumpStateHasTheAgreedFields) {
   EXPECT_EQ(ReadJson(d.Read("zero.json"))["frame"], 0);
 }
 
+TEST(HostRun, EngineDumpKeepsTheLast200LogLinesAndTheProvidersFields) {
+  EngineConfig cfg;
+  cfg.logToStderr = false;
+  cfg.frameSeconds = -1;  // not a frame time: the headless default stands
+  Engine engine(std::move(cfg));
+  for (int i = 0; i < 250; ++i) Debug::Log("line " + std::to_string(i));
+  Debug::LogError("日志 last");
+  engine.SetStateProvider([](Json& j) {
+    j["currentMode"] = "AutoArrow";
+    j["roundIndex"] = 2;
+  });
+  engine.Frame();
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.0125f);
+  Json j = engine.DumpState();
+  ASSERT_EQ(j["log"].size(), 200u);
+  EXPECT_EQ(j["log"][0], "line 51");
+  EXPECT_EQ(j["log"][199], "error: 日志 last");
+  EXPECT_EQ(j["currentMode"], "AutoArrow");
+  EXPECT_EQ(j["roundIndex"], 2);
+  EXPECT_TRUE(j["gameState"].is_null());
+  EXPECT_EQ(j["frame"], 1);
+}
+
 const char* kReplay =
     "hoist-replay 1\n"
     "seed 1234\n"
