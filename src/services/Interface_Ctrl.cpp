@@ -45,18 +45,6 @@ void Interface_Ctrl::ShowAds(std::function<void()> rewardEvent, std::function<vo
 
 namespace {
 
-// The promoted games: button name, iPhone store id, Android package id.
-struct PromotedGame {
-  const char* name;
-  const char* appStoreId;
-  const char* packageId;
-};
-constexpr PromotedGame kPromotedGames[] = {
-    {"Kelvara", "6447310281", "com.nimbus.kelvara"},
-    {"Mirrowen", "6447310394", "com.nimbus.mirrowen"},
-    {"Tosvik", "6447310517", "com.nimbus.tosvik"},
-};
-
 GameObject* OtherGameRoot() {
   UiManager* ui = UiManager::instance;
   GameObject* menu = ui ? ui->GetEntry("Panel", "Menu", "SwitchOtherGame") : nullptr;
@@ -67,9 +55,10 @@ GameObject* OtherGameRoot() {
 
 }  // namespace
 
-std::string Interface_Ctrl::StoreId(const std::string& name, bool iPhone) {
-  for (const PromotedGame& g : kPromotedGames)
-    if (name == g.name) return iPhone ? g.appStoreId : g.packageId;
+std::string Interface_Ctrl::StoreId(const std::string& name, bool iPhone) const {
+  const std::vector<std::string>& ids = iPhone ? appStoreIds : packageIds;
+  for (size_t i = 0; i < std::size(kKnownGames); ++i)
+    if (name == kKnownGames[i]) return i < ids.size() ? ids[i] : std::string();
   return "";
 }
 

@@ -19,8 +19,18 @@ public:
   // Scene value: the promoted games by button name (each is also the object name of its button under
   // the menu's "OtherGame"/"Case").
   std::vector<std::string> otherGameNames;
+  // Scene values: the store ids of the games PressOtherGame knows, in the order of kKnownGames: the
+  // iPhone store ids and the Android package ids. A game without an id sends nothing.
+  std::vector<std::string> appStoreIds;
+  std::vector<std::string> packageIds;
 
-  template <class V> void Reflect(V& v) { v("otherGameNames", otherGameNames); }
+  static constexpr const char* kKnownGames[] = {"Kelvara", "Mirrowen", "Tosvik"};
+
+  template <class V> void Reflect(V& v) {
+    v("otherGameNames", otherGameNames);
+    v("appStoreIds", appStoreIds);
+    v("packageIds", packageIds);
+  }
 
   void Awake() override;
   void OnDestroy() override;
@@ -31,6 +41,6 @@ public:
   void SwitchOtherGame(bool isSwitch);
   void PressOtherGame(const std::string& name);
 
-  // The store id sent for a promoted game ("" for a name the game does not know).
-  static std::string StoreId(const std::string& name, bool iPhone);
+  // The store id sent for a promoted game ("" for a name the game does not know or has no id for).
+  std::string StoreId(const std::string& name, bool iPhone) const;
 };

@@ -8,10 +8,12 @@
 
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Haptics.h"
 #include "game/AudioManager.h"
 #include "game/GameManager.h"
 #include "util/Public_Ctrl.h"
@@ -123,7 +125,9 @@ TEST_F(Voice, SoundSwitchOffSilencesEveryPlay) {
   gm->PlayVoice("Effect", "Dot", 0, 1, 1);
   EXPECT_EQ(Players("Dot"), 0u);
   EXPECT_TRUE(PlayerStorageData_Ctrl::instance->saveRequested());
+  EXPECT_EQ(AudioListener::volume(), 0.f) << "the game's whole output follows the switch";
   gm->SetVoice(true);
+  EXPECT_EQ(AudioListener::volume(), 1.f);
   gm->PlayVoice("Effect", "Dot", 0, 1, 1);
   EXPECT_EQ(Players("Dot"), 1u);
 }
@@ -132,6 +136,30 @@ TEST_F(Voice, MissingEffectIsLogged) {
   engine->Frame();
   gm->PlayVoice("Effect", "Nope", 0, 1, 1);
   EXPECT_TRUE(engine->log().Contains("找不到音效:Effect/Nope"));
+}
+
+// A haptics device that only remembers what it was asked to play.
+class RecordingHaptics : public Haptics {
+public:
+  void Play(HapticImpact impact) override { played.push_back(impact); }
+  std::vector<HapticImpact> played;
+};
+
+TEST_F(Voice, DeviceShakeIndexesAndTheVibrationSwitch) {
+  RecordingHaptics device;
+  Haptics::SetCurrent(&device);
+  engine->Frame();
+  gm->SetShake(true);
+  for (int index : {0, 1, 2, 3, -1}) gm->DeviceShake(index);
+  EXPECT_EQ(device.played,
+            (std::vector<HapticImpact>{HapticImpact::Light, HapticImpact::Medium, HapticImpact::Heavy}))
+      << "indexes 0..2 are light, medium, heavy; any other index does nothing";
+  device.played.clear();
+  gm->ChangeShake();
+  EXPECT_FALSE(PlayerStorageData_Ctrl::instance->playerData.haveShake);
+  for (int index : {0, 1, 2}) gm->DeviceShake(index);
+  EXPECT_TRUE(device.played.empty()) << "vibration off: no index does anything";
+  Haptics::SetCurrent(nullptr);
 }
 
 }  // namespace

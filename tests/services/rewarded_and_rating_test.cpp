@@ -80,6 +80,8 @@ protected:
     root->AddComponent<Public_Ctrl>();
     iface = root->AddComponent<Interface_Ctrl>();
     iface->otherGameNames = {"Kelvara", "Mirrowen", "Tosvik"};
+    iface->appStoreIds = {"100001", "100002", "100003"};
+    iface->packageIds = {"com.nimbus.kelvara", "com.nimbus.mirrowen", "com.nimbus.tosvik"};
   }
   GameObject* root = nullptr;
   PlayerStorageData_Ctrl* store = nullptr;
@@ -100,9 +102,11 @@ TEST_F(Promotion, PressSendsTheStoreIdRemembersTheTapAndSaves) {
 }
 
 TEST_F(Promotion, StoreIdsPerPlatform) {
-  EXPECT_EQ(Interface_Ctrl::StoreId("Tosvik", false), "com.nimbus.tosvik");
-  EXPECT_NE(Interface_Ctrl::StoreId("Tosvik", true), Interface_Ctrl::StoreId("Tosvik", false));
-  EXPECT_EQ(Interface_Ctrl::StoreId("Nope", false), "");
+  EXPECT_EQ(iface->StoreId("Tosvik", false), "com.nimbus.tosvik");
+  EXPECT_EQ(iface->StoreId("Kelvara", true), "100001");
+  EXPECT_EQ(iface->StoreId("Nope", false), "");
+  iface->appStoreIds.resize(1);  // a game without an id in the scene sends nothing
+  EXPECT_EQ(iface->StoreId("Mirrowen", true), "");
 }
 
 class Rating : public ServicesTestRig {
