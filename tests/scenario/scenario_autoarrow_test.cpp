@@ -52,6 +52,15 @@ TEST(ScenarioAutoArrow, FreshPlayerWinsTheTutorialAndReturnsToTheMenu) {
   ASSERT_FALSE(saved.figureDatas.empty());
   EXPECT_EQ(saved.figureDatas[0].level, game.record()->figureDatas[0].level);
   EXPECT_EQ(saved.figureDatas[0].exp, game.record()->figureDatas[0].exp);
+
+  // The bot starts the next game from the menu; once the experience suffices, the win runs the level-up
+  // show before the settlement.
+  int level = game.record()->figureDatas[0].level;
+  ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Run; }, 800));
+  EXPECT_FALSE(game.gm()->isTeach);
+  ASSERT_TRUE(game.RunUntil([&] { return game.record()->figureDatas[0].level > level; }, kFramesPerGame * 2));
+  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, kFramesPerGame));
+  EXPECT_EQ(PlayerStorageData_Ctrl::instance->viceExp, game.record()->figureDatas[0].exp);
 }
 
 TEST(ScenarioAutoArrow, AMissOffersTheReviveAndTheAdvertResumesWithTheScoredRounds) {
