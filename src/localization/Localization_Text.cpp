@@ -1,13 +1,19 @@
 #include "localization/Localization_Text.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "localization/Localization_Ctrl.h"
-
 
 HOIST_REGISTER_COMPONENT(Localization_Text)
 
 Text* Localization_Text::text() {
-  textLookedUp_ = true;  // the UI text component is wired in with the canvas
+  if (!_text) {
+    _text = gameObject()->GetComponent<Text>();
+    if (!_text && !textLookedUp_)
+      Debug::LogWarning("Localization_Text \"" + id + "\" on " + gameObject()->name + ": the object has no Text");
+    textLookedUp_ = true;
+  }
   return _text;
 }
 
@@ -16,7 +22,7 @@ void Localization_Text::Init() {
   auto t = ctrl_->GetText(id, "");
   if (!t) return;
   shownText_ = *t;
-  (void)text();
+  if (Text* ui = text()) ui->text = shownText_;
 }
 
 void Localization_Text::Awake() {
