@@ -48,3 +48,20 @@ void ArrowModeBase::SetFailTitle() {
 void ArrowModeBase::SetWinTitle() {
   if (UiManager::instance) UiManager::instance->SetSettlementTitle(arrow_support::LocalizedOr("Win", "Good Job!"));
 }
+
+void ArrowModeBase::StopBarRun(bool progressRun, bool arrowRun) {
+  if (progressRun && progressRun_) {
+    arrow_support::Stop("SetProgress");
+    progressRun_ = false;
+  }
+  if (arrowRun && arrowRun_) {
+    arrow_support::Stop("SetArrow");
+    arrowRun_ = false;
+  }
+}
+
+void ArrowModeBase::StartBarRun(bool progressRun, float time, std::function<void(float)> step) {
+  bool& running = progressRun ? progressRun_ : arrowRun_;
+  running = true;
+  arrow_support::Keep(progressRun ? "SetProgress" : "SetArrow", time, std::move(step), [&running] { running = false; });
+}

@@ -2,6 +2,7 @@
 // What the two force-bar modes (Mode_Arrow, Mode_AutoArrow) share: the authored fields, the bar value and
 // its bands, the band generators with their presets, the lock-in record and the settlement steps both use.
 // Not a scene component itself.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ protected:
   // Title "Fail" of the settlement, "Try Again!" without a text.
   void SetFailTitle();
   void SetWinTitle();
-  // The force numbers at a bar value.
+  // The bar animations "SetProgress" and "SetArrow": stopped only while one may be running, since the
+  // immediate path runs every frame and a stop by name builds its keys.
+  void StopBarRun(bool progressRun, bool arrowRun);
+  void StartBarRun(bool progress, float time, std::function<void(float)> step);
+  bool progressRun_ = false;
+  bool arrowRun_ = false;
   std::vector<StagePack> scratch_;
 };

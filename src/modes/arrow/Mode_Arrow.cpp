@@ -35,30 +35,30 @@ void Mode_Arrow::SetForceNumber(float value) {
 // ---- the bar ----
 
 void Mode_Arrow::SetForceProgress(float target, bool isPerformance, float time) {
-  as::Stop("SetProgress");
+  StopBarRun(true, false);
   if (!isPerformance) {
-    as::Stop("SetArrow");
+    StopBarRun(false, true);
     progress = target;
     if (Ui()) Ui()->SetForceProgress_0(target);
     return;
   }
   if (time <= 0) time = 0.16f;
   float start = progress;
-  as::Keep("SetProgress", time, [this, start, target, time](float r) {
+  StartBarRun(true, time, [this, start, target, time](float r) {
     progress = Mathf::Lerp(start, target, Eased(1 - r / time));
     if (Ui()) Ui()->SetForceProgress_0(progress);
   });
 }
 
 void Mode_Arrow::SetForceArrow(float initProgress, float target, bool isPerformance, float time) {
-  as::Stop("SetArrow");
+  StopBarRun(false, true);
   if (!isPerformance) {
     progress = target;
     if (Ui()) Ui()->SetForceArrow_0(target);
     SetForceNumber(target);
     return;
   }
-  as::Keep("SetArrow", time, [this, initProgress, target, time](float r) {
+  StartBarRun(false, time, [this, initProgress, target, time](float r) {
     if (Ui()) Ui()->SetForceArrow_0(Mathf::Lerp(initProgress, target, Eased(time > 0 ? 1 - r / time : 1)));
     SetForceNumber(target);
   });

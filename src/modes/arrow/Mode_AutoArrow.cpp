@@ -32,21 +32,21 @@ int Mode_AutoArrow::ProgressValue() const {
 // ---- the bar ----
 
 void Mode_AutoArrow::SetForceProgress(float target, bool isPerformance, float time) {
-  as::Stop("SetProgress");
+  StopBarRun(true, false);
   if (!isPerformance) {
-    as::Stop("SetArrow");
+    StopBarRun(false, true);
     progress = target;
     return;
   }
   if (time <= 0) time = 0.16f;
   float start = progress;
-  as::Keep("SetProgress", time, [this, start, target, time](float r) {
+  StartBarRun(true, time, [this, start, target, time](float r) {
     progress = Mathf::Lerp(start, target, Eased(1 - r / time));
   });
 }
 
 void Mode_AutoArrow::SetForceArrow(float initProgress, float target, bool isPerformance, float time) {
-  as::Stop("SetArrow");
+  StopBarRun(false, true);
   int number = Mathf::RoundToInt(target * static_cast<float>(as::CurrentFigureForce()));
   if (!isPerformance) {
     progress = target;
@@ -56,7 +56,7 @@ void Mode_AutoArrow::SetForceArrow(float initProgress, float target, bool isPerf
     }
     return;
   }
-  as::Keep("SetArrow", time, [this, initProgress, target, time, number](float r) {
+  StartBarRun(false, time, [this, initProgress, target, time, number](float r) {
     if (!Ui()) return;
     Ui()->SetForceArrow_1(Mathf::Lerp(initProgress, target, Eased(time > 0 ? 1 - r / time : 1)));
     Ui()->SetForceText_1(std::to_string(number));
