@@ -1,0 +1,100 @@
+// The score tool run as a program: decode prints the stored JSON exactly, encode writes an envelope the
+// game reads, and every kind of bad input gives one line on stderr and exit status 1.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "modes/rhythm/MusicScoreData.h"
+#include "util/EncryptedText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScoreTool : public ::testing::Test {
+protected:
+  void SetUp() override {
+    tool = fs::read_symlink("/proc/self/exe").parent_path() / "hoist-score";
+    if (!fs::exists(tool)) GTEST_SKIP() << "hoist-score is not built beside the tests";
+    dir = fs::temp_directory_path() / ("hoist_score_tool_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    CipherSettings::Use({"kvq", "rq3vn8kt", "5h2c9w4m"});
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // Runs the tool; returns its exit status and fills out / err.
+  int Run(const std::string& args) {
+    const std::string cmd = "'" + tool.string() + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+                            (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    out = Read(dir / "out");
+    err = Read(dir / "err");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+  }
+
+  fs::path tool, dir;
+  std::string out, err;
+};
+
+TEST_F(ScoreTool, EncodeThenDecodeGivesTheJsonBackAsWritten) {
+  // Written with spaces on purpose: decode prints what is stored, without reformatting.
+  const std::string json = R"({"clipScoreDatas": [{"name":"a.wav","id":"x","timeInterval":0.5,"datas":[1,0]}]})";
+  fs::path in = Write("in.json", json);
+  fs::path file = dir / "MusicScoreData";
+  ASSERT_EQ(Run("encode '" + in.string() + "' '" + file.string() + "'"), 0) << err;
+  auto parsed = MusicScoreFile::Parse(Read(file), "test");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->Item(0)->name, "a.wav");
+  ASSERT_EQ(Run("decode '" + file.string() + "'"), 0) << err;
+  EXPECT_EQ(out, json);
+  ASSERT_EQ(Run("decode '" + file.string() + "' --pretty"), 0) << err;
+  EXPECT_EQ(out, EncryptedText::FormatJson(json) + "\n");
+}
+
+TEST_F(ScoreTool, BadInputIsOneLineOnStderrAndStatusOne) {
+  // The same envelope read with another key.
+  fs::create_directories(dir / "other" / "settings");
+  Write("other/settings/cipher.json", R"({"scoreFilePrefix": "kvq", "scoreFileKey": "zz9zz9zz", "fixedIv": "5h2c9w4m"})");
+  fs::path good = Write("good", *MusicScoreFile::Encode(R"({"clipScoreDatas":[]})"));
+  struct Case {
+    const char* what;
+    std::string args;
+  };
+  const Case cases[] = {
+      {"unreadable file", "decode '" + (dir / "missing").string() + "'"},
+      {"not an envelope", "decode '" + Write("plain", R"({"clipScoreDatas":[]})").string() + "'"},
+      {"bad Base64", "decode '" + Write("b64", "kvq!!not base64!!").string() + "'"},
+      {"truncated cipher text", "decode '" + Write("short", "kvqEbuto5EbonpNmXpMXKISC").string() + "'"},
+      {"wrong key", "decode '" + good.string() + "' --assets '" + (dir / "other").string() + "'"},
+      {"folder missing", "encode '" + good.string() + "' '" + (dir / "no" / "such" / "out").string() + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_EQ(out, "");
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  }
+}
+
+}  // namespace
