@@ -4,7 +4,8 @@
 // The sprite shader model (fixed and small; the renderer draws it with SDL blend passes):
 //   base  = texture × vertex colour (the renderer's `color`) × `_Color`            (tint, default white)
 //   out   = lerp(base.rgb, `_HighColor`.rgb, `_High`) with base's alpha             (highlight, default 0)
-// `_High` is 0..1 (0: no highlight, 1: the sprite's silhouette in `_HighColor`, default white).
+// `_High` is 0..1 (0: no highlight, 1: the sprite's silhouette in `_HighColor`, default white); the alpha of
+// `_HighColor` caps the blend (a half-transparent colour tints instead of covering).
 // Other parameters are kept and readable but not drawn.
 #include <memory>
 #include <string>

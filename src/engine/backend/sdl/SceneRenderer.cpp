@@ -175,7 +175,7 @@ void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item) {
     Color hc = mat->highlightColor();
     SDL_Texture* sil = textures_.Silhouette(s, dw, dh);
     SDL_SetTextureColorMod(sil, Channel(hc.r), Channel(hc.g), Channel(hc.b));
-    SDL_SetTextureAlphaMod(sil, Channel(std::min(1.0f, high) * c.a));
+    SDL_SetTextureAlphaMod(sil, Channel(std::min(1.0f, high) * hc.a * c.a));  // the colour's alpha caps the blend
     SDL_RenderCopyExF(renderer_, sil, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
   }
   ++stats_.sprites;
