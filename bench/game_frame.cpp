@@ -19,6 +19,10 @@
 #include "services/NimbusNativeInstance.h"
 
 // ---- counting allocator ----
+// The replacements pair malloc with free themselves; GCC cannot see that and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<long long> gAllocations{0};
 }
