@@ -195,6 +195,11 @@ std::optional<std::string> EncryptedText::TryEncryptMD5(std::string_view data, s
     why = "key and IV must be ASCII";
     return std::nullopt;
   }
+  // Reading refuses a text that is not UTF-8, so writing one would make a file nobody can read back.
+  if (!IsUtf8(data)) {
+    why = "the text is not UTF-8";
+    return std::nullopt;
+  }
   auto cipher = DesEncrypt(ToBytes(WithoutBom(data)), ToBytes(Key_64), ToBytes(Iv_64), why);
   if (!cipher) return std::nullopt;
   return Base64Encode(*cipher);

@@ -69,6 +69,9 @@ TEST(EncryptedText, CipherFailuresGiveNone) {
   for (const Case& c : cases) EXPECT_EQ(EncryptedText::DecryptMD5(c.data, c.key, c.iv), std::nullopt) << c.what;
   EXPECT_EQ(EncryptedText::EncryptMD5("x", "short", kIv), std::nullopt);
   EXPECT_EQ(EncryptedText::EncryptMD5("x", "\x1f\x1f\x1f\x1f\x0e\x0e\x0e\x0e", kIv), std::nullopt);
+  // Reading refuses text that is not UTF-8, so writing refuses it too: nothing is written that cannot be read.
+  EXPECT_EQ(EncryptedText::EncryptMD5("name \xC3\xC3", kKey, kIv), std::nullopt);
+  EXPECT_NE(EncryptedText::EncryptMD5("name \xC3\xA9", kKey, kIv), std::nullopt);
   // Base64 may be broken over lines, as a hand-edited file might be.
   EXPECT_EQ(EncryptedText::DecryptMD5("Ebuto5EbonpN\nmXpMXKISCzYC\r\nCsdMdrsa\n", kKey, kIv), "{\"clipScoreDatas\":[]}");
 }
