@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace {
 Haptics* gCurrent = nullptr;
@@ -27,8 +31,24 @@ public:
   }
 
 private:
+  // A run of one impact (the lifting wave pulses many times a second) is logged once, and its repeats
+  // are counted into one line when the run ends, so the log stays readable.
   void Log(const std::string& line) {
-    if (log_) log_(line);
+    if (!log_) return;
+    const double now = Engine::HasCurrent() ? Time::unscaledTime() : -1;
+    if (now >= 0 && line == lastLine_ && now - lastTime_ <= 1.0) {
+      ++repeats_;
+      lastTime_ = now;
+      return;
+    }
+    FlushRepeats();
+    log_(line);
+    lastLine_ = line;
+    lastTime_ = now;
+  }
+  void FlushRepeats() {
+    if (repeats_ > 0 && log_) log_(lastLine_ + " x" + std::to_string(repeats_) + " more");
+    repeats_ = 0;
   }
 
   SDL_GameController* FindController() {
@@ -57,6 +77,9 @@ private:
   bool tried_ = false;
   bool initialised_ = false;
   SDL_GameController* controller_ = nullptr;
+  std::string lastLine_;
+  double lastTime_ = -10;
+  int repeats_ = 0;
 };
 }  // namespace
 
