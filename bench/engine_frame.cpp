@@ -17,39 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 
-// ---- a counting allocator: every operator new in the program is counted ----
-// The replacements pair malloc with free themselves; GCC cannot see that and warns.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -123,13 +91,13 @@ std::unique_ptr<Engine> MakeEngine(bool populate) {
 
 void Measure(benchmark::State& state, Engine& engine, bool taps, double components) {
   uint64_t frames = 0;
-  const uint64_t before = g_allocs.load();
+  const uint64_t before = bench::HeapAllocations();
   for (auto _ : state) {
     if (taps && (frames & 1) == 0) engine.InjectTap(540, 960);
     engine.Frame();
     ++frames;
   }
-  const uint64_t allocs = g_allocs.load() - before;
+  const uint64_t allocs = bench::HeapAllocations() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   if (components > 0)
     state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * components,

@@ -18,28 +18,7 @@
 #include "services/NimbusAdsInstance.h"
 #include "services/NimbusNativeInstance.h"
 
-// ---- counting allocator ----
-// The replacements pair malloc with free themselves; GCC cannot see that and warns.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -73,12 +52,12 @@ void BM_AutoArrowGaugeFrame(benchmark::State& state) {
     return;
   }
   long long frames = 0;
-  long long before = gAllocations.load();
+  long long before = bench::HeapAllocations();
   for (auto _ : state) {
     engine->Frame();
     ++frames;
   }
-  long long allocations = gAllocations.load() - before;
+  long long allocations = bench::HeapAllocations() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }

@@ -8,10 +8,6 @@
 //   ./dev exec bench_media_steady
 #include <benchmark/benchmark.h>
 
-// The counting allocator below hands out malloc'd blocks from operator new and frees them in operator
-// delete; GCC's inliner cannot see that pairing through the library and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -33,35 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
-// ---- a counting allocator: every operator new in the program is counted ----
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -87,13 +55,13 @@ template <class Each> void Measure(benchmark::State& state, Engine& engine, Each
     engine.Frame();
   }
   uint64_t frames = 0;
-  const uint64_t before = g_allocs.load();
+  const uint64_t before = bench::HeapAllocations();
   for (auto _ : state) {
     each(static_cast<int>(frames));
     engine.Frame();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(frames);
 }
 
 void AnimatorFigure(benchmark::State& state) {

@@ -31,20 +31,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-// ---- counting allocator: every operator new in the process bumps the counter ----
-// The replacements pair malloc with free; GCC cannot see that through inlined callers and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -186,11 +173,11 @@ void BM_RenderFrame(benchmark::State& state) {
   int texturesBefore = w->sdl->sceneRenderer()->texturesCreated();
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    long a0 = gAllocations.load();
+    long a0 = bench::HeapAllocations();
     ChangeNumbers(*w, ++frame);
     w->sdl->Render(*w->engine);
     Finish(w->sdl->renderer());
-    allocations += gAllocations.load() - a0;
+    allocations += bench::HeapAllocations() - a0;
     auto t1 = std::chrono::steady_clock::now();
     BareFrame(*w, bareTarget);
     auto t2 = std::chrono::steady_clock::now();
