@@ -1,5 +1,6 @@
 #include "modes/arrow/ArrowModeBase.h"
 
+#include "game/GameManager.h"
 #include "modes/arrow/ArrowSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,31 @@ void ArrowModeBase::SetFailTitle() {
 
 void ArrowModeBase::SetWinTitle() {
   if (UiManager::instance) UiManager::instance->SetSettlementTitle(arrow_support::LocalizedOr("Win", "Good Job!"));
+}
+
+bool ArrowModeBase::ChainAfterWin(bool interstitialFirst) {
+  GameManager* gm = GameManager::instance;
+  if (!gm || !UiManager::instance) return true;  // nothing to show a settlement on either
+  if (gm->JudgeFigureCanUpLevel()) {
+    gm->FigureShowHideItem(arrow_support::CurrentFigureIndex(), false);
+    gm->figureUpLevelFinishEvent =
+        VoidEvent([this] { arrow_support::Wait("", 1.2f, [this] { FinishGame(true); }); });
+    gm->JudgeFigureCanUpLevelAndUpLevel();
+    return true;
+  }
+  if (gm->SwitchGameMode("TossUp", false) && arrow_support::IsTossModeBeFinish()) {
+    if (interstitialFirst) arrow_support::RequestInterstitial();
+    UiManager::instance->SetFrontBlack(0.48f, 1);
+    arrow_support::Wait("", 0.64f, [] {
+      if (UiManager::instance) UiManager::instance->SetFrontBlack(0.32f, 0);
+      if (GameManager::instance) {
+        GameManager::instance->InitGame();
+        GameManager::instance->StartGame();
+      }
+    });
+    return true;
+  }
+  return false;
 }
 
 void ArrowModeBase::StopBarRun(bool progressRun, bool arrowRun) {

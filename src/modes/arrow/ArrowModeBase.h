@@ -96,6 +96,11 @@ protected:
   // Title "Fail" of the settlement, "Try Again!" without a text.
   void SetFailTitle();
   void SetWinTitle();
+  // The first steps after a won game, the same in both force-bar modes: while the figure can level up,
+  // the level-up show runs and the win resumes 1.2 s after it; otherwise the hand-over to TossUp behind a
+  // front fade when the scene allows it (with an interstitial request first when `interstitialFirst`).
+  // False when neither applies and the mode shows its own settlement.
+  bool ChainAfterWin(bool interstitialFirst);
   // The bar animations "SetProgress" and "SetArrow": stopped only while one may be running, since the
   // immediate path runs every frame and a stop by name builds its keys.
   void StopBarRun(bool progressRun, bool arrowRun);

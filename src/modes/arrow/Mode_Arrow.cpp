@@ -285,26 +285,8 @@ void Mode_Arrow::FinishGame(bool result) {
 }
 
 void Mode_Arrow::WinContinuation() {
-  GameManager* gm = Gm();
+  if (ChainAfterWin(false)) return;
   UiManager* ui = Ui();
-  if (!gm || !ui) return;
-  if (gm->JudgeFigureCanUpLevel()) {
-    gm->FigureShowHideItem(as::CurrentFigureIndex(), false);
-    gm->figureUpLevelFinishEvent = VoidEvent([this] { as::Wait("", 1.2f, [this] { FinishGame(true); }); });
-    gm->JudgeFigureCanUpLevelAndUpLevel();
-    return;
-  }
-  if (gm->SwitchGameMode("TossUp", false) && as::IsTossModeBeFinish()) {
-    ui->SetFrontBlack(0.48f, 1);
-    as::Wait("", 0.64f, [] {
-      if (Ui()) Ui()->SetFrontBlack(0.32f, 0);
-      if (Gm()) {
-        Gm()->InitGame();
-        Gm()->StartGame();
-      }
-    });
-    return;
-  }
   // This mode pays no money: the screen gets its title and no stale payout line.
   SetWinTitle();
   ui->ShowHideSettlementGainCase(false);

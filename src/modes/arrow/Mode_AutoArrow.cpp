@@ -339,27 +339,8 @@ void Mode_AutoArrow::FinishGame(bool result) {
 }
 
 void Mode_AutoArrow::WinContinuation() {
-  GameManager* gm = Gm();
+  if (ChainAfterWin(Gm() && !Gm()->isTeach)) return;
   UiManager* ui = Ui();
-  if (!gm || !ui) return;
-  if (gm->JudgeFigureCanUpLevel()) {
-    gm->FigureShowHideItem(as::CurrentFigureIndex(), false);
-    gm->figureUpLevelFinishEvent = VoidEvent([this] { as::Wait("", 1.2f, [this] { FinishGame(true); }); });
-    gm->JudgeFigureCanUpLevelAndUpLevel();
-    return;
-  }
-  if (gm->SwitchGameMode("TossUp", false) && as::IsTossModeBeFinish()) {
-    if (!gm->isTeach) as::RequestInterstitial();
-    ui->SetFrontBlack(0.48f, 1);
-    as::Wait("", 0.64f, [] {
-      if (Ui()) Ui()->SetFrontBlack(0.32f, 0);
-      if (Gm()) {
-        Gm()->InitGame();
-        Gm()->StartGame();
-      }
-    });
-    return;
-  }
   // A won game pays no money here; the screen still gets its own title and no stale payout line.
   SetWinTitle();
   ui->ShowHideSettlementGainCase(false);
