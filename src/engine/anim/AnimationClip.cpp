@@ -196,22 +196,9 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
 }
 
 AnimationClip* AnimationClip::LoadAsset(const std::string& path, std::string& problem) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<AnimationClip>, std::less<>> cache;  // by resolved file
-  auto resolved = Resources::Resolve(path);
-  if (!resolved) {
-    problem = "missing animation clip '" + path + "'";
-    return nullptr;
-  }
-  std::string key = resolved->string();
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
-  Json j;
-  if (!hoist::anim::ParseResource(path, j, problem)) return nullptr;
-  auto clip = FromJson(j, path + ": ", problem);
-  if (!clip) return nullptr;
-  clip->name = path;
-  AnimationClip* raw = clip.get();
-  cache[key] = std::move(clip);
-  return raw;
+  return hoist::anim::LoadCachedAsset<AnimationClip>(path, "animation clip", problem, [&](const Json& j) {
+    auto clip = FromJson(j, path + ": ", problem);
+    if (clip) clip->name = path;
+    return clip;
+  });
 }

@@ -279,23 +279,8 @@ std::unique_ptr<AnimatorController> AnimatorController::FromText(std::string_vie
 }
 
 AnimatorController* AnimatorController::LoadAsset(const std::string& path, std::string& problem) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>> cache;  // by resolved file
-  auto resolved = Resources::Resolve(path);
-  if (!resolved) {
-    problem = "missing animator controller '" + path + "'";
-    return nullptr;
-  }
-  std::string key = resolved->string();
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
-  Json j;
-  if (!hoist::anim::ParseResource(path, j, problem)) return nullptr;
-  auto c = FromJson(j, path, problem);
-  if (!c) return nullptr;
-  AnimatorController* raw = c.get();
-  cache[key] = std::move(c);
-  return raw;
+  return hoist::anim::LoadCachedAsset<AnimatorController>(path, "animator controller", problem,
+                                                          [&](const Json& j) { return FromJson(j, path, problem); });
 }
 
 void ReflectTraits<AnimatorController*>::Read(const Json& j, AnimatorController*& out, hoist::reflect::ReadContext& ctx) {
