@@ -72,6 +72,21 @@ void SetAnchored(GameObject* card, Vector3 p) {
   if (RectTransform* r = card->GetComponent<RectTransform>()) r->SetAnchoredPosition(Vector2(p.x, p.y));
 }
 
+// The button `buttonName` of figure card `index` and the figure's record, or null (logged once for
+// `operation`) when the card, the button or the record is missing.
+Transform* CardButton(UiManager& ui, int index, const char* buttonName, const char* operation, FigureStorageData*& f) {
+  GameObject* holder = ui.GetElement(kPanel, kMenu, "FigureData_Case", operation);
+  if (!holder) return nullptr;
+  Transform* card = holder->transform()->GetChild(index);
+  Transform* button = card ? FindDeep(card, buttonName) : nullptr;
+  f = RecordOf(index);
+  if (!button || !f) {
+    ui.ReportMissing("figure card " + std::to_string(index) + " / " + buttonName, operation);
+    return nullptr;
+  }
+  return button;
+}
+
 }  // namespace
 
 void UiManager::CreateFigureData_Case(int32_t Count) {
@@ -133,15 +148,9 @@ void UiManager::SwitchFigureData_Case(int32_t index) {
 }
 
 void UiManager::RefreshFigureData_Item_Button(int32_t index, int32_t state) {
-  GameObject* holder = GetElement(kPanel, kMenu, "FigureData_Case", "RefreshFigureData_Item_Button");
-  if (!holder) return;
-  Transform* card = holder->transform()->GetChild(index);
-  Transform* button = card ? FindDeep(card, "Item_Button") : nullptr;
-  FigureStorageData* f = RecordOf(index);
-  if (!button || !f) {
-    ReportMissing("figure card " + std::to_string(index) + " / Item_Button", "RefreshFigureData_Item_Button");
-    return;
-  }
+  FigureStorageData* f = nullptr;
+  Transform* button = CardButton(*this, index, "Item_Button", "RefreshFigureData_Item_Button", f);
+  if (!button) return;
   Sprite* icon = nullptr;
   if (GameData_Ctrl::instance)
     if (ShopData* ladder = GameData_Ctrl::instance->itemTeam[index])
@@ -183,15 +192,9 @@ void UiManager::RefreshFigureData_Item_Button(int32_t index, int32_t state) {
 }
 
 void UiManager::RefreshFigureData_Body_Button(int32_t index, int32_t state) {
-  GameObject* holder = GetElement(kPanel, kMenu, "FigureData_Case", "RefreshFigureData_Body_Button");
-  if (!holder) return;
-  Transform* card = holder->transform()->GetChild(index);
-  Transform* button = card ? FindDeep(card, "Body_Button") : nullptr;
-  FigureStorageData* f = RecordOf(index);
-  if (!button || !f) {
-    ReportMissing("figure card " + std::to_string(index) + " / Body_Button", "RefreshFigureData_Body_Button");
-    return;
-  }
+  FigureStorageData* f = nullptr;
+  Transform* button = CardButton(*this, index, "Body_Button", "RefreshFigureData_Body_Button", f);
+  if (!button) return;
   PlayerStorageData_Ctrl* store = PlayerStorageData_Ctrl::instance;
   const int price = store ? store->GetExpPriceByLevel(f->levelCount()) : 0;
   const int reward = store ? store->GetExpByLevel(f->level) : 0;
