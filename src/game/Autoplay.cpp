@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "modes/arrow/ArrowModeBase.h"
 #include "modes/arrow/ArrowSupport.h"
+#include "modes/arrow/Mode_WheelSurf.h"
 #include "ui/UiManager.h"
 
 HOIST_REGISTER_COMPONENT(Autoplay)
@@ -159,6 +160,9 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   bool settled = t - screenSince_ >= settleTime && t - lastPress_ > kPressGap;
   if (screen_ == "run") {
     if (auto* mode = dynamic_cast<ArrowModeBase*>(gm->currentMode)) PlayBar(mode, events);
+    // The wheel: spin whenever it stands idle.
+    if (auto* wheel = dynamic_cast<Mode_WheelSurf*>(gm->currentMode); wheel && wheel->idle() && settled)
+      PressButtonOf(Panel("Game"), "WheelSpin_Button", events);
     return;
   }
   if (holding_) {
