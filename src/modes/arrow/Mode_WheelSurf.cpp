@@ -128,7 +128,10 @@ void Mode_WheelSurf::StartSpin() {
         const WheelStage* under = wheelStages.GetWheelStage(turn);
         int sector = under ? static_cast<int>(under - wheelStages.wheelStages.data()) : -1;
         if (sector != pointerSector_) {
-          if (pointerSector_ >= 0) ui->TickWheelSurfPointer();
+          if (pointerSector_ >= 0) {
+            ui->TickWheelSurfPointer();
+            if (Gm()) Gm()->PlayVoice("Effect", "Dot", 0.03f, 0.5f, 1.4f);
+          }
           pointerSector_ = sector;
         }
       },
@@ -159,6 +162,7 @@ void Mode_WheelSurf::StartDance() {
             ui->SetWheelSurfControls(true);
             ui->ShowWheelSurfExpGain(kExpPerSpin);
           }
+          if (Gm()) Gm()->PlayVoice("Effect", "upup", 0.16f, 0.5f, 1);
           if (Gm()) Gm()->AddExp(kExpPerSpin, 8, ui ? ui->GetWheelSurfCentreScreenPos() : as::ScreenCentre());
         });
       });
