@@ -126,6 +126,8 @@ TEST(WheelSurfSpin, RequestsWhileNotIdleAreIgnored) {
   WheelRig rig(5);
   Mode_WheelSurf* w = rig.wheel;
   w->StartGame();
+  ASSERT_GE(w->progress, 5);
+  ASSERT_LE(w->progress, 6);
   w->RunProgress();
   EXPECT_EQ(w->gameStage, 1);
   w->RunGame();
@@ -147,6 +149,8 @@ TEST(WheelSurfSpin, RequestsWhileNotIdleAreIgnored) {
   }
   EXPECT_NEAR(frames * 0.0125, 2.0, 0.03);
   EXPECT_EQ(w->targetProgress, target) << "the ignored requests drew no new stop";
+  // The wheel stays where it stopped: the next spin starts from the stop with the same whole turns to go.
+  EXPECT_NEAR(w->progress, 5 + target, 1e-5);
   w->RunGame();
   EXPECT_EQ(w->gameStage, 5);
   w->RunProgress();
