@@ -1,6 +1,7 @@
-// The prize wheel through the real game scene: a session of several spins paying 30 experience each, the
-// figure's dance and fail pose, spin requests ignored while the wheel turns, the back control returning
-// to the menu, and the touch input working again in the next mode; and the autoplay bot spinning.
+// The prize wheel through the real game scene: entered from the menu's mode row, a session of several
+// spins paying 30 experience each, the figure's dance and fail pose, spin requests ignored while the wheel
+// turns, the back control returning to the menu, and the touch input working again in the next mode; and
+// the host's --mode WheelSurf with the autoplay bot spinning.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,10 +73,11 @@ bool Interactable(Game& game, const char* name) {
   return b && b->interactable;
 }
 
-// Enters the wheel from the menu as the menu's mode row does: the mode is chosen, then the game starts.
+// Enters the wheel from the menu: a tap on the wheel's control in the mode row.
 Mode_WheelSurf* EnterWheel(Game& game) {
-  EXPECT_TRUE(game.gm()->SwitchGameMode("WheelSurf ", true));
-  game.gm()->StartGame();
+  GameObject* control = game.Element("Menu", "Mode_WheelSurf_Button");
+  EXPECT_TRUE(control && control->activeInHierarchy()) << "the row offers the wheel";
+  game.Tap(control);
   game.Run(2);
   return Wheel(game);
 }
@@ -165,11 +167,9 @@ TEST(ScenarioWheelSurf, SpinsPayThirtyEachAndTheBackControlLeavesAWorkingMenu) {
 }
 
 TEST(ScenarioWheelSurf, AutoplaySpinsWheneverTheWheelIsIdle) {
-  Game game("good", 8, scenario::RecordAfterTutorial());
+  Game game("good", 8, scenario::RecordAfterTutorial(), "WheelSurf");  // --autoplay good --mode WheelSurf
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 1200));
-  ASSERT_TRUE(game.gm()->SwitchGameMode("WheelSurf ", true));  // the bot presses the menu's start control
-  ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Run; }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Run; }, 1200));
   Mode_WheelSurf* wheel = Wheel(game);
   ASSERT_NE(wheel, nullptr);
   const int expBefore = game.record()->figureDatas.at(0).exp;
