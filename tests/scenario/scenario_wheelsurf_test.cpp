@@ -136,6 +136,11 @@ TEST(ScenarioWheelSurf, SpinsPayThirtyEachAndTheBackControlLeavesAWorkingMenu) {
     EXPECT_EQ(figure.exp, expBefore + 30 * (spin - 1)) << "paid only after the pose";
     ASSERT_TRUE(game.RunUntil([&] { return wheel->idle(); }, kFramesPerSpin));
     EXPECT_EQ(figure.exp, expBefore + 30 * spin);
+    game.Run(1);
+    PlayerStorageData stored;
+    ASSERT_EQ(PlayerStorageData::FromJson(PlayerPrefs::GetString(PlayerStorageData_Ctrl::kPlayerDataKey), stored),
+              PlayerStorageData::ReadResult::Ok);
+    EXPECT_EQ(stored.figureDatas.at(0).exp, figure.exp) << "each spin's experience is stored at once";
     game.Run(60);
   }
   EXPECT_EQ(game.gm()->gameState, GameState::Run) << "the wheel has no settlement";

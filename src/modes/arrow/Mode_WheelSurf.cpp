@@ -164,6 +164,8 @@ void Mode_WheelSurf::StartDance() {
           }
           if (Gm()) Gm()->PlayVoice("Effect", "upup", 0.16f, 0.5f, 1);
           if (Gm()) Gm()->AddExp(kExpPerSpin, 8, ui ? ui->GetWheelSurfCentreScreenPos() : as::ScreenCentre());
+          // The experience is the player's now: stored at once, not only at the next save of another part.
+          as::SaveData();
         });
       });
   if (Ui()) Ui()->ShowHideWheelSurfCase(false, 0.32f);
