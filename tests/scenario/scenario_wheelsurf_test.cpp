@@ -4,9 +4,16 @@
 // the host's --mode WheelSurf with the autoplay bot spinning.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Host.h"
+#include "engine/core/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "input/Touch_Ctrl.h"
@@ -181,4 +188,36 @@ TEST(ScenarioWheelSurf, AutoplaySpinsWheneverTheWheelIsIdle) {
   ASSERT_TRUE(game.RunUntil([&] { return game.record()->figureDatas.at(0).exp >= expBefore + 60; }, 2 * kFramesPerSpin));
   EXPECT_EQ(game.record()->figureDatas.at(0).exp, expBefore + 60);
   ASSERT_TRUE(game.RunUntil([&] { return wheel->gameStage == 2; }, 400)) << "and spins again";
+}
+
+TEST(ScenarioWheelSurf, ARecordedWheelRunReplaysToTheSameState) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("hoist_scenario_wheel_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  // Two players who have both finished the tutorial.
+  for (const char* who : {"a", "b"}) {
+    fs::create_directories(dir / who);
+    std::ofstream(dir / who / "prefs.json") << R"({"playerData": "{\"isBeenPlayAutoArrow\":true}"})";
+  }
+  fs::path replay = dir / "run.replay", first = dir / "first.json", second = dir / "second.json";
+  ASSERT_EQ(hoist::RunHost({"--headless", "--frames", "2000", "--seed", "23", "--mode", "WheelSurf", "--autoplay",
+                            "good", "--record", replay.string(), "--dump-state", first.string(), "--data-dir",
+                            (dir / "a").string()}),
+            hoist::kExitOk);
+  ASSERT_EQ(hoist::RunHost({"--headless", "--frames", "2000", "--mode", "WheelSurf", "--replay", replay.string(),
+                            "--dump-state", second.string(), "--data-dir", (dir / "b").string()}),
+            hoist::kExitOk);
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return Json::parse(s.str());
+  };
+  Json a = read(first), b = read(second);
+  for (const char* key : {"frame", "gameState", "currentMode", "playerData"}) EXPECT_EQ(a[key], b[key]) << key;
+  EXPECT_EQ(a["currentMode"], "WheelSurf ");
+  const int exp = a["playerData"]["figureDatas"][0]["exp"].get<int>();
+  EXPECT_GE(exp, 30) << "the run paid for its spins";
+  EXPECT_EQ(exp % 30, 0);
+  fs::remove_all(dir);
 }
