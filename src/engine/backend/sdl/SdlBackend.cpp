@@ -182,6 +182,7 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
           it = fingers_.end() - 1;
         }
         ev.fingerId = it->second;
+        ev.touch = true;
         ev.type = e.type == SDL_FINGERDOWN ? hoist::InputEvent::Type::Down
                   : e.type == SDL_FINGERUP ? hoist::InputEvent::Type::Up
                                            : hoist::InputEvent::Type::Move;
