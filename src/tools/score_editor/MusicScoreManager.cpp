@@ -449,7 +449,7 @@ void MusicScoreManager::ShowChooser(Chooser which) {
   SetText(chooserTitle_Text, which == Chooser::Score ? "Load a score file" : "Add a piece of music");
   if (CommonLoadList_Panel) CommonLoadList_Panel->SetActive(true);
   if (CommonLoadList_ScrollCtrll) CommonLoadList_ScrollCtrll->Init(files.Count(), 0);
-  ShowMessage(std::to_string(files.Count()) + " files in " + folder.string(), false);
+  ShowMessage(std::to_string(files.Count()) + (files.Count() == 1 ? " file in " : " files in ") + folder.string(), false);
 }
 
 void MusicScoreManager::ShowHideLoadMusicScore_Panell(bool isSwitch) {
