@@ -10,6 +10,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Host.h"
+#include "engine/core/Json.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -257,6 +259,37 @@ TEST(ScoreEditor, PlaybackMovesTheSliderTheStripAndBlinksPerKey) {
   EXPECT_FALSE(e.m().isControl);
   EXPECT_NEAR(e.m().audioTime, 1.5f, 1e-4);
   EXPECT_NEAR(e.m().currentTime, 0.45f * 3, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own run: the host with the editor's scene, its dump naming the pieces and the folders.
+TEST(ScoreEditorHost, HeadlessRunDumpsTheEditorsState) {
+  using namespace editor_test;
+  EditorRoot root;
+  hoist::HostOptions o;
+  o.headless = true;
+  o.frames = 10;
+  o.seed = 3;
+  o.scene = "scenes/score_editor.json";
+  o.assetsDir = root.dir;
+  o.dataDir = root.dir / "prefs";
+  o.dumpStateFile = (root.dir / "dump.json").string();
+  o.logToStderr = false;
+  fs::create_directories(o.dataDir);
+  ASSERT_EQ(hoist::RunHost(o), hoist::kExitOk);
+  Json dump;
+  std::string error;
+  ASSERT_TRUE(hoist::ParseJson(ReadAll(root.dir / "dump.json"), dump, error)) << error;
+  const Json& editor = dump["scoreEditor"];
+  EXPECT_TRUE(editor["pieces"].empty());
+  EXPECT_EQ(editor["selected"], nullptr);
+  EXPECT_EQ(editor["folders"]["music"]["files"],
+            Json::array({"broken.mp3", "notes.txt", "tone2.wav", "tone3.wav"}));
+  EXPECT_EQ(editor["folders"]["music"]["path"], (root.dir / "MusicClip").string());
+  EXPECT_TRUE(editor["folders"]["score"]["files"].empty());
 }
 
 }  // namespace
