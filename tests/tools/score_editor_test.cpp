@@ -144,40 +144,49 @@ TEST(ScoreEditor, BadMusicAndForeignFilesChangeNothing) {
   EditorRoot root;
   WriteText(root.scores() / "foreign.json", R"({"clipScoreDatas": []})");  // plain JSON: not a score file
   WriteText(root.scores() / "garbage.txt", "kvqthis is not base64 at all");
-  Editor e(root.dir);
-  e.AddMusic("tone2.wav");
-  ASSERT_EQ(e.m().musicsScoreDatas.Count(), 1);
-  const MusicsScoreData before = e.m().musicsScoreDatas;
+  MusicsScoreData before;
+  {
+    Editor e(root.dir);
+    e.AddMusic("tone2.wav");
+    ASSERT_EQ(e.m().musicsScoreDatas.Count(), 1);
+    before = e.m().musicsScoreDatas;
 
-  struct Case {
-    const char* button;
-    const char* file;
-    const char* says;
-  } cases[] = {
-      {"AddMusic_Button", "broken.mp3", "cannot be decoded"},
-      {"AddMusic_Button", "notes.txt", "is not music"},
-      {"LoadScore_Button", "foreign.json", "is not a score file"},
-      {"LoadScore_Button", "garbage.txt", "is not a score file"},
-  };
-  for (const Case& c : cases) {
-    e.m().ShowHideLoadMusicScore_Panell(false);
-    // Unsaved keys: the first choice of a score file only warns.
-    if (std::string(c.button) == "LoadScore_Button") {
-      e.Choose(c.button, c.file);
-      EXPECT_NE(e.m().lastMessage().find("unsaved changes"), std::string::npos) << e.m().lastMessage();
-      e.Tap(e.ChooserRow(c.file));
-    } else {
-      e.Choose(c.button, c.file);
+    struct Case {
+      const char* button;
+      const char* file;
+      const char* says;
+    } cases[] = {
+        {"AddMusic_Button", "broken.mp3", "cannot be decoded"},
+        {"AddMusic_Button", "notes.txt", "is not music"},
+        {"LoadScore_Button", "foreign.json", "is not a score file"},
+        {"LoadScore_Button", "garbage.txt", "is not a score file"},
+    };
+    for (const Case& c : cases) {
+      e.m().ShowHideLoadMusicScore_Panell(false);
+      // Unsaved keys: the first choice of a score file only warns.
+      if (std::string(c.button) == "LoadScore_Button") {
+        e.Choose(c.button, c.file);
+        EXPECT_NE(e.m().lastMessage().find("unsaved changes"), std::string::npos) << e.m().lastMessage();
+        e.Tap(e.ChooserRow(c.file));
+      } else {
+        e.Choose(c.button, c.file);
+      }
+      EXPECT_TRUE(e.m().lastMessageIsError()) << c.file;
+      EXPECT_NE(e.m().lastMessage().find(c.says), std::string::npos) << e.m().lastMessage();
+      EXPECT_EQ(e.m().musicsScoreDatas, before) << c.file;
+      // The message is on screen and in the log.
+      Text* shown = Public_Ctrl::GetChild<Text>(GameObject::Find("/Canvas"), "Message_Text");
+      EXPECT_EQ(shown->text, e.m().lastMessage());
+      EXPECT_NE(e.engine().log().lines().back().find(e.m().lastMessage()), std::string::npos);
     }
-    EXPECT_TRUE(e.m().lastMessageIsError()) << c.file;
-    EXPECT_NE(e.m().lastMessage().find(c.says), std::string::npos) << e.m().lastMessage();
-    EXPECT_EQ(e.m().musicsScoreDatas, before) << c.file;
-    // The message is on screen and in the log.
-    Text* shown = Public_Ctrl::GetChild<Text>(GameObject::Find("/Canvas"), "Message_Text");
-    EXPECT_EQ(shown->text, e.m().lastMessage());
-    EXPECT_NE(e.engine().log().lines().back().find(e.m().lastMessage()), std::string::npos);
+    EXPECT_EQ(e.m().selectClipIndex, 0);
+    EXPECT_FALSE(fs::exists(root.scores() / "MusicScoreData.unsaved.json"));
   }
-  EXPECT_EQ(e.m().selectClipIndex, 0);
+  // Closing with changes never saved keeps them as a score file the chooser lists.
+  auto kept = ReadScoreFile(root.scores() / "MusicScoreData.unsaved.json");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, before);
+  EXPECT_FALSE(fs::exists(root.scoreFile()));
 }
 
 TEST(ScoreEditor, EmptyFoldersAndUnwritableSaves) {

@@ -72,6 +72,7 @@ void MusicScoreManager::Awake() {
 }
 
 void MusicScoreManager::OnDestroy() {
+  WriteRecovery();
   if (instance == this) {
     instance = nullptr;
     if (Engine::HasCurrent()) Engine::Current()->SetStateProvider(nullptr);
@@ -392,6 +393,24 @@ bool MusicScoreManager::SaveData() {
   }
   ShowMessage(line, shadowed);
   return true;
+}
+
+std::filesystem::path MusicScoreManager::recoveryFilePath() const {
+  return score_editor::EditorPath(root(), score_editor::kRecoveryFile);
+}
+
+void MusicScoreManager::WriteRecovery() {
+  if (!dirty_ || musicsScoreDatas.Count() == 0) return;
+  // The editor is closing with changes that were never saved: keep them where Load score finds them.
+  auto encoded = MusicScoreFile::Encode(musicsScoreDatas.ToJson());
+  std::string error;
+  std::error_code ec;
+  std::filesystem::create_directories(scoreFolder(), ec);
+  if (encoded && hoist::WriteFileAtomically(recoveryFilePath(), *encoded, {}, error))
+    Debug::LogWarning("score editor: unsaved pieces kept in " + recoveryFilePath().string() + " (Load score reads it back)");
+  else
+    Debug::LogError("score editor: unsaved pieces could not be kept: " + (error.empty() ? "they cannot be encrypted" : error));
+  dirty_ = false;
 }
 
 bool MusicScoreManager::LoadData(const std::string& path) {

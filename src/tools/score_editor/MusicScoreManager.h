@@ -10,7 +10,8 @@
 // that does not decode, a file that is not a score file, an empty folder, a save that cannot be written)
 // changes nothing and the editor goes on. Saving is crash-safe: the encoded file is first read back as
 // the game would read it, then written through a temporary file renamed over the old one, which stays
-// beside it as MusicScoreData.json.bak.
+// beside it as MusicScoreData.json.bak. Closing the editor with unsaved changes keeps them as
+// MusicScoreData.unsaved.json in the score folder (a score file: Load score reads it back).
 //
 // A piece remembers the cell interval its cells were sized with (`ClipScoreData.timeInterval`), so the
 // game plays the beats at the times the author put them.
@@ -143,12 +144,15 @@ public:
   std::filesystem::path musicFolder() const;
   std::filesystem::path scoreFolder() const;
   std::filesystem::path scoreFilePath() const;
+  // Where pieces with unsaved changes are kept when the editor closes.
+  std::filesystem::path recoveryFilePath() const;
   // The editor's part of --dump-state.
   Json DumpState() const;
   static int KeysOn(const ClipScoreData& clip);
 
 private:
   void ShowMessage(const std::string& text, bool isError);
+  void WriteRecovery();
   void RefreshFolders();
   void ShowChooser(Chooser which);
   void ShowKey(RectTransform* view, int index);

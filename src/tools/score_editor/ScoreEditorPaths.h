@@ -14,6 +14,7 @@ namespace score_editor {
 inline constexpr std::string_view kMusicFolder = "MusicClip";
 inline constexpr std::string_view kScoreFolder = "MusicScore";
 inline constexpr std::string_view kScoreFile = "MusicScore\\MusicScoreData.json";
+inline constexpr std::string_view kRecoveryFile = "MusicScore\\MusicScoreData.unsaved.json";
 
 // `root` joined with each part of `relative` ("MusicScore\MusicScoreData.json" -> root/MusicScore/
 // MusicScoreData.json). Empty parts, "." and ".." are dropped, so the result never leaves `root`.
