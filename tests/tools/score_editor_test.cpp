@@ -247,8 +247,12 @@ TEST(ScoreEditor, PlaybackMovesTheSliderTheStripAndBlinksPerKey) {
   EXPECT_LE(blinks, 5);
   EXPECT_LT(strip->anchoredPosition().x, -100);
 
-  // Pause holds the place; the music's end rewinds everything.
-  e.TapButton("Play_Button");
+  // Pause (Space, like the button) holds the place; the music's end rewinds everything.
+  hoist::InputEvent space;
+  space.type = hoist::InputEvent::Type::Key;
+  space.key = "Space";
+  e.engine().InjectEvent(space);
+  e.Run(2);
   EXPECT_FALSE(e.m().isPlaying);
   const float held = e.m().audioTime;
   e.Run(40);

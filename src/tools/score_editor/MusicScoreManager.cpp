@@ -117,7 +117,11 @@ void MusicScoreManager::Start() {
     ShowMessage("Add a piece of music, or load a score file", false);
 }
 
-void MusicScoreManager::Update() { ShowTimeText(); }
+void MusicScoreManager::Update() {
+  // The author's hands are on the keys of the strip; Space plays and pauses without a trip to the button.
+  if (Input::GetKeyDown("Space") && chooser_ == Chooser::None) ChangeIsPlaying();
+  ShowTimeText();
+}
 
 // ---- folders ------------------------------------------------------------------------------------
 

@@ -18,7 +18,7 @@
 //
 // Scene calls: MusicScoreManager.SaveData, .ChangeIsPlaying, .FinishMusic, .ChangeMusicDataListAnimeState,
 // .ShowHideLoadMusicScore_Panell and .ShowHideAddMusiceClip_Panel ("true" / "false"), .ChangeTimeInterval
-// ("+0.05" / "-0.05": re-cuts the selected piece, keeping its keys at their times).
+// ("+0.05" / "-0.05": re-cuts the selected piece, keeping its keys at their times). Space plays and pauses.
 #include <cstdint>
 #include <filesystem>
 #include <string>
