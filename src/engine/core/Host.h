@@ -34,6 +34,7 @@ struct HostOptions {
   bool fullscreen = false;
   std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
   bool logToStderr = true;         // tests running the host in-process may silence the echo
+  bool reportFirstPresent = false; // --timing: print when the first frame was presented
 };
 
 enum ExitCode { kExitOk = 0, kExitBadArguments = 2, kExitSceneError = 3 };
