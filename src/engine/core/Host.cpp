@@ -111,6 +111,7 @@ Runs the game. Options:
   --window WxH             window size in pixels (default 540x960)
   --fullscreen             start in fullscreen
   --screenshot FILE        write a PNG of the last frame at exit (needs the window backend)
+  --timing                 print when the first frame was presented (start-up benchmarks)
 
 Exit codes: 0 done, 2 bad arguments, 3 scene or asset error.
 )";
@@ -172,6 +173,9 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (name == "--dev") {
       if (!flag()) return false;
       o.dev = true;
+    } else if (name == "--timing") {
+      if (!flag()) return false;
+      o.reportFirstPresent = true;
     } else if (name == "--fullscreen") {
       if (!flag()) return false;
       o.fullscreen = true;
