@@ -313,6 +313,21 @@ async function run(cdp, base, pageLog) {
     return `${how}; after-stop.png ${shot.bytes} bytes`;
   });
 
+  await step('the menu in Chinese and in Thai (screenshots)', async () => {
+    const notes = [];
+    for (const lang of ['zh', 'th']) {
+      await cdp.send('Page.navigate', { url: `${base}?lang=${lang}` });
+      await waitFor(cdp, `the game running in ${lang}`, 'window.hoist ? hoist.frames() : 0', (n) => n > 30, 120000, 250);
+      await waitFor(cdp, `the menu in ${lang}`,
+        `(() => { const s = ${STATE}; const m = hoist.element('/Canvas/Panel/Menu'); return { s, menu: m && m.active }; })()`,
+        (x) => x.s && x.s.gameState === 1 && x.menu, 30000);
+      await sleep(800);
+      const shot = await screenshot(cdp, path.join(shotDir, `menu-${lang}.png`));
+      notes.push(`menu-${lang}.png ${shot.bytes} bytes`);
+    }
+    return notes.join(', ');
+  });
+
   await step('the page logged no error', async () => {
     const bad = pageLog.filter((l) => /error|abort|exception|out of bounds/i.test(l) && !/favicon/.test(l));
     if (bad.length) throw new Error(bad.slice(0, 5).join('\n'));

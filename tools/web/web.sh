@@ -29,10 +29,23 @@ build() {
   if command -v ccache >/dev/null 2>&1; then
     args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
+  # The Chinese font, cut down to the characters the game can show (HOIST_WEB_FULL_CJK=1 packs all of it).
+  local cjk=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  if [ "${HOIST_WEB_FULL_CJK:-0}" != 1 ]; then
+    /usr/bin/python3 "$HERE/subset_font.py" "$cjk" "$ROOT/build/web-fonts/wqy-microhei-web.ttf" "$ROOT"
+    cjk=$ROOT/build/web-fonts/wqy-microhei-web.ttf
+  fi
+  args+=(-DHOIST_WEB_CJK_FONT="$cjk")
   local stamp="$CMAKE_DIR/.web-args"
   if [ ! -f "$CMAKE_DIR/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${args[*]}" ]; then
     emcmake cmake -S "$ROOT" -B "$CMAKE_DIR" "${args[@]}" >&2
     echo "${args[*]}" > "$stamp"
+  fi
+  # The data pack is made when the program links: link again when an asset, a font or the page's script
+  # changed since (the build itself only follows the sources).
+  if [ -f "$CMAKE_DIR/hoist.data" ] &&
+     [ -n "$(find "$ROOT/assets" "$HERE/pre.js" "$cjk" -newer "$CMAKE_DIR/hoist.data" -print -quit)" ]; then
+    rm -f "$CMAKE_DIR/hoist.js"
   fi
   cmake --build "$CMAKE_DIR" --target hoist -j "$JOBS" >&2
   mkdir -p "$OUT"
