@@ -23,7 +23,7 @@ SOURCES=(libsdl2 libsdl2-image libsdl2-ttf freetype harfbuzz libogg libvorbis fl
 # Bump RECIPE when a library's build options below change: the cached prefix is then built again.
 RECIPE=1
 key=$( { echo "recipe $RECIPE ${SOURCES[*]}"; emcc --version 2>/dev/null | head -1; } | sha256sum | cut -c1-12)
-ROOT_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/hoist-web
+ROOT_CACHE=${XDG_CACHE_HOME:-${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}/.cache}/hoist-web
 TOP=$ROOT_CACHE/$key
 PREFIX=$TOP/prefix
 STAMP=$PREFIX/.complete
