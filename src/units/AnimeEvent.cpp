@@ -8,7 +8,7 @@ void AnimeEvent::OnAnimationEvent(const std::string& name) {
     PlayAnimeEvent();
     return;
   }
-  const std::string prefix = "PlayStringAnimeEvent:";
+  static const std::string prefix = "PlayStringAnimeEvent:";  // built once: clip events fire in steady loops
   if (name.rfind(prefix, 0) == 0) {
     PlayStringAnimeEvent(name.substr(prefix.size()));
     return;

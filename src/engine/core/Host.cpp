@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -104,6 +105,8 @@ Runs the game. Options:
   --lang LANG              system language: zh, en or th (default: from the locale)
   --dev                    development aids on
   --autoplay HOW           a bot plays the tap modes: good, perfect or miss
+  --mode NAME              at the first menu, start the mode NAME as the menu's mode row does:
+                           AutoArrow, Arrow, Rhythm_0 or WheelSurf
   --ads HOW                how the stand-in advert service answers: fill, nofill or close-early
   --window WxH             window size in pixels (default 540x960)
   --fullscreen             start in fullscreen
@@ -218,6 +221,16 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!take()) return false;
       if (value != "good" && value != "perfect" && value != "miss") return bad("good, perfect or miss");
       o.autoplay = value;
+    } else if (name == "--mode") {
+      if (!take()) return false;
+      std::string known;
+      bool found = false;
+      for (size_t k = 0; k < std::size(kHostModeNames); ++k) {
+        found = found || value == kHostModeNames[k];
+        known += std::string(k == 0 ? "" : k + 1 == std::size(kHostModeNames) ? " or " : ", ") + kHostModeNames[k];
+      }
+      if (!found) return bad("a mode: " + known);
+      o.mode = value;
     } else if (name == "--ads") {
       if (!take()) return false;
       if (value != "fill" && value != "nofill" && value != "close-early") return bad("fill, nofill or close-early");
