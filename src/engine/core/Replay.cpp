@@ -1,6 +1,7 @@
 #include "engine/core/Replay.h"
 
 #include "engine/core/Json.h"
+#include "engine/core/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,8 +50,7 @@ bool NextWordIs(std::string_view& s, std::string_view word) {
 bool ParseDouble(std::string_view w, double& out) {
   if (w.empty()) return false;
   double v = 0;
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v, std::chars_format::general);
-  if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) return false;
+  if (!ParseFloating(w, v) || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -64,19 +64,8 @@ bool ParseU32(std::string_view w, uint32_t& out) {
   return true;
 }
 
-std::string Shortest(double v) {
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec != std::errc()) return "0";
-  return std::string(buf, p);
-}
-
-std::string Shortest(float v) {
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec != std::errc()) return "0";
-  return std::string(buf, p);
-}
+std::string Shortest(double v) { return FormatShortest(v); }
+std::string Shortest(float v) { return FormatShortest(v); }
 
 bool KeyNameOk(std::string_view k) {
   if (k.empty() || k.size() > kMaxKeyName) return false;

@@ -284,6 +284,11 @@ void SdlBackend::Render(Engine& engine) {
 
 void SdlBackend::Pace(int targetFrameRate) {
   if (options_.headless || !renderer_) return;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at its display's pace; waiting here would only stall the page.
+  (void)targetFrameRate;
+  return;
+#endif
   int refresh = 60;
   SDL_DisplayMode mode;
   if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
