@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "modes/arrow/ArrowModeBase.h"
 #include "modes/arrow/ArrowSupport.h"
+#include "modes/arrow/Mode_WheelSurf.h"
 #include "modes/tossup/Mode_TossUp.h"
 #include "ui/UiManager.h"
 
@@ -166,6 +167,9 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   if (screen_ == "run") {
     if (auto* mode = dynamic_cast<ArrowModeBase*>(gm->currentMode)) PlayBar(mode, events);
     if (auto* toss = dynamic_cast<Mode_TossUp*>(gm->currentMode)) PlayToss(toss, events);
+    // The wheel: spin whenever it stands idle.
+    if (auto* wheel = dynamic_cast<Mode_WheelSurf*>(gm->currentMode); wheel && wheel->idle() && settled)
+      PressButtonOf(Panel("Game"), "WheelSpin_Button", events);
     return;
   }
   if (holding_) {

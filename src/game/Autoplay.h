@@ -3,7 +3,8 @@
 // person would, only through the input a person gives: in the menu it taps the start control; in the
 // force-bar modes it taps (AutoArrow) or holds and releases (Arrow) when the bar value lies inside the
 // named band ("good", "perfect"), or outside every band ("miss"); on the revive screen it waits; on the
-// settlement screen it taps the return control. It reads the mode's bands and bar value to decide.
+// settlement screen it taps the return control; on the prize wheel it presses the spin control whenever
+// the wheel is idle. It reads the mode's bands and bar value to decide.
 // In the toss game it tosses and catches inside the catch window ("perfect" as soon as the window opens,
 // "good" halfway into it; "miss" tosses once and lets the item fall), and it closes the rating popup.
 //
