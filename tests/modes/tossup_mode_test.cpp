@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
 #include "modes/tossup/Mode_TossUp.h"
 #include "scenario/scenario_rig.h"
+#include "util/Public_Ctrl.h"
 
 using scenario::Game;
 
@@ -144,4 +146,38 @@ TEST(TossUpMode, AGameWithoutItemsStagesBandsOrLevelTableStillRunsToTheSettlemen
   }
   EXPECT_EQ(itemLines, 1);
   EXPECT_EQ(tableLines, 1);
+}
+
+TEST(TossUpMode, ReferenceRecordBandsPutTheirMarkersOnWorldObjects) {
+  Game game("", 6, kReturning);
+  ASSERT_TRUE(game.loaded());
+  Mode_TossUp* mode = PreparedToss(game);
+  ASSERT_NE(mode, nullptr);
+  TossUpScene_Base* scene = mode->tossUpScene;
+  Transform* last = GameObject::Create("Last_Target")->transform();
+  Transform* best = GameObject::Create("Best_Target")->transform();
+  TossUpStageRecordDataPack pack;
+  pack.minValue = 0;
+  pack.maxValue = 100;
+  pack.type = TossUpStageRecordDataType::Reference;
+  pack.lastTarget = last;
+  pack.bestTarget = best;
+  scene->tossUpStageRecordDataGroup.tossUpStageRecordPacks = {pack};
+  game.gm()->InitGame();
+  Vector3 top = scene->topPoint->position();
+  EXPECT_NEAR(best->position().y, top.y, 1e-4f) << "the best target starts at the top point";
+  game.gm()->StartGame();
+  ASSERT_TRUE(game.RunUntil([&] { return mode->AcceptsToss(); }, 200));
+  TapSky(game);
+  game.Run(30);  // rising
+  ASSERT_GT(mode->currentTopValue, 0);
+  Vector3 item = mode->currentItem->transform()->position();
+  EXPECT_NEAR(last->position().y, item.y, 0.6f) << "the game's top follows the item while it climbs";
+  EXPECT_NEAR(best->position().y, item.y, 0.6f) << "a new best too";
+  GameObject* scale = game.Element("Game", "TossUp_Scale_Case");
+  ASSERT_NE(scale, nullptr);
+  auto* bestMarker = Public_Ctrl::GetChild<RectTransform>(scale, "BestRecord_Image");
+  ASSERT_NE(bestMarker, nullptr);
+  EXPECT_NEAR(bestMarker->anchoredPosition().y, 2 * Screen::height() * game.ui()->canvasRate().y, 0.5f)
+      << "a reference band's best marker is put out of sight";
 }
