@@ -2,8 +2,10 @@
 // The autoplay bot, a development aid of the desktop host (`--autoplay good|perfect|miss`). It plays as a
 // person would, only through the input a person gives: in the menu it taps the start control; in the
 // force-bar modes it taps (AutoArrow) or holds and releases (Arrow) when the bar value lies inside the
-// named band ("good", "perfect"), or outside every band ("miss"); on the revive screen it waits; on the
-// settlement screen it taps the return control. It reads the mode's bands and bar value to decide.
+// named band ("good", "perfect"), or outside every band ("miss"); in the rhythm mode it taps the oldest
+// note inside the perfect window ("perfect"), on the point ("good") or never ("miss"); on the revive
+// screen it waits; on the settlement screen it taps the return control. It reads the mode's bands and bar
+// value, or the notes, to decide.
 //
 // A scene component: on creation it installs itself as the engine's input driver when the host asked for
 // autoplay, and removes itself when destroyed.
@@ -16,6 +18,7 @@
 #include "engine/core/Reflect.h"
 
 class ArrowModeBase;
+class Mode_Rhythm_0;
 class GameObject;
 
 class Autoplay : public Component {
@@ -55,6 +58,7 @@ public:
 private:
   bool PressButtonOf(GameObject* root, const char* name, std::vector<hoist::InputEvent>& events);
   void PlayBar(ArrowModeBase* mode, std::vector<hoist::InputEvent>& events);
+  void PlayRhythm(Mode_Rhythm_0* mode, std::vector<hoist::InputEvent>& events);
   void Tap(Vector2 screenPoint, std::vector<hoist::InputEvent>& events);
 
   Aim aim_ = Aim::None;
