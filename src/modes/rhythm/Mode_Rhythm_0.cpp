@@ -240,18 +240,16 @@ void Mode_Rhythm_0::NoteStep(RhythmPack_0& p) {
 }
 
 const std::vector<DoubleFloatPack>& Mode_Rhythm_0::DanceCandidates(const std::vector<DoubleFloatPack>& skinDances) {
+  static const std::vector<DoubleFloatPack> kFallback = {{1.f, 0.f}, {1.f, 1.f}};
+  const std::vector<DoubleFloatPack>& dances = skinDances.empty() ? kFallback : skinDances;
   candidates_.clear();
-  if (skinDances.empty()) {
-    candidates_.emplace_back(1.f, 0.f);
-    candidates_.emplace_back(1.f, 1.f);
-  }
-  for (const DoubleFloatPack& d : skinDances) {
+  for (const DoubleFloatPack& d : dances) {
     bool wasLast = lastDoubleFloatPack && lastDoubleFloatPack->value_0 == d.value_0 &&
                    lastDoubleFloatPack->value_1 == d.value_1;
     if (!wasLast) candidates_.push_back(d);
   }
   // A skin with a single dance dances it again rather than standing still.
-  if (candidates_.empty()) candidates_.push_back(skinDances.front());
+  if (candidates_.empty()) candidates_.push_back(dances.front());
   return candidates_;
 }
 
