@@ -9,6 +9,7 @@
 #include "modes/arrow/ArrowModeBase.h"
 #include "modes/arrow/ArrowSupport.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
+#include "modes/tossup/Mode_TossUp.h"
 #include "ui/UiManager.h"
 
 HOIST_REGISTER_COMPONENT(Autoplay)
@@ -27,6 +28,11 @@ bool PanelUp(const char* name) {
 GameObject* Panel(const char* name) {
   UiManager* ui = UiManager::instance;
   return ui ? ui->sundries.objectTeam.Get("Panel", name) : nullptr;
+}
+
+GameObject* Popup(const char* name) {
+  UiManager* ui = UiManager::instance;
+  return ui ? ui->sundries.objectTeam.Get("Popup", name) : nullptr;
 }
 
 GameObject* FindActive(GameObject* root, std::string_view name) {
@@ -177,6 +183,7 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   if (screen_ == "run") {
     if (auto* mode = dynamic_cast<ArrowModeBase*>(gm->currentMode)) PlayBar(mode, events);
     else if (auto* rhythm = dynamic_cast<Mode_Rhythm_0*>(gm->currentMode)) PlayRhythm(rhythm, events);
+    else if (auto* toss = dynamic_cast<Mode_TossUp*>(gm->currentMode)) PlayToss(toss, events);
     return;
   }
   if (holding_) {
@@ -188,7 +195,7 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   if (!settled) return;
   if (screen_ == "menu")
     PressButtonOf(Panel("Menu"), "Start_Button", events);
-  else if (screen_ == "settlement")
+  else if (screen_ == "settlement" && !PressButtonOf(Popup("Score"), "Close_Button", events))
     PressButtonOf(Panel("Settlement"), "Return_Button", events);
   // On the revive screen the bot waits for the countdown.
 }

@@ -6,6 +6,8 @@
 // note inside the perfect window ("perfect"), on the point ("good") or never ("miss"); on the revive
 // screen it waits; on the settlement screen it taps the return control. It reads the mode's bands and bar
 // value, or the notes, to decide.
+// In the toss game it tosses and catches inside the catch window ("perfect" as soon as the window opens,
+// "good" halfway into it; "miss" tosses once and lets the item fall), and it closes the rating popup.
 //
 // A scene component: on creation it installs itself as the engine's input driver when the host asked for
 // autoplay, and removes itself when destroyed.
@@ -19,6 +21,7 @@
 
 class ArrowModeBase;
 class Mode_Rhythm_0;
+class Mode_TossUp;
 class GameObject;
 
 class Autoplay : public Component {
@@ -59,6 +62,7 @@ private:
   bool PressButtonOf(GameObject* root, const char* name, std::vector<hoist::InputEvent>& events);
   void PlayBar(ArrowModeBase* mode, std::vector<hoist::InputEvent>& events);
   void PlayRhythm(Mode_Rhythm_0* mode, std::vector<hoist::InputEvent>& events);
+  void PlayToss(Mode_TossUp* mode, std::vector<hoist::InputEvent>& events);  // Autoplay_TossUp.cpp
   void Tap(Vector2 screenPoint, std::vector<hoist::InputEvent>& events);
 
   Aim aim_ = Aim::None;
@@ -69,4 +73,5 @@ private:
   float screenSince_ = 0;   // unscaled seconds the screen has been up
   float lastPress_ = -10;   // unscaled time of the last press
   int taps_ = 0;
+  float lastTossValue_ = 0;  // the toss scene's value seen last frame
 };

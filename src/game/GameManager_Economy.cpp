@@ -51,7 +51,7 @@ void GameManager::AddMoney(int differValue, Vector3 screenPos, int limitCount) {
     if (GameObject* publicPanel = ui->sundries.objectTeam.Get("Panel", "Public"))
       if (Transform* text = publicPanel->transform()->Find("Money_Case/Money_Text"))
         target = text->position();  // canvas elements sit in screen pixels
-  record->money += differValue;
+  record->money = SaturatingAdd(record->money, differValue);
   Save();
   if (ui && n > 0) {
     auto pitch = std::make_shared<float>(1.6f);
@@ -85,14 +85,14 @@ bool GameManager::PayMoney(int differValue) {
 }
 
 std::vector<ExpFlyStep> AddExpSteps(int e0, int exp, float time, int level) {
-  const int finalExp = e0 + exp;
+  const int finalExp = SaturatingAdd(e0, exp);
   const int n = std::clamp(static_cast<int>(std::ceil(exp / 5.f)), 1, 40);
   const int k = std::clamp(level / 2, 1, 3);
   std::vector<ExpFlyStep> steps;
   for (int i = 0; i < n; ++i) {
     int shown;
     if (i < n - 1) {
-      e0 += exp / n;
+      e0 = SaturatingAdd(e0, exp / n);
       shown = e0;
     } else {
       shown = finalExp;
@@ -121,7 +121,7 @@ void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
   FigureStorageData* record = FigureRecord(CurrentIndex());
   if (!record) return;
   const int e0 = record->exp;
-  record->exp += exp;
+  record->exp = SaturatingAdd(record->exp, exp);
   const int need = LevelNeedExp(record->level);
   UiManager* ui = Ui();
   if (!ui) return;
@@ -146,7 +146,7 @@ void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
   FigureStorageData* record = FigureRecord(CurrentIndex());
   if (!record) return;
   const int before = ViceExp();
-  SetViceExp(before + exp);
+  SetViceExp(SaturatingAdd(before, exp));
   const int need = LevelNeedExp(record->level);
   UiManager* ui = Ui();
   if (!ui) return;

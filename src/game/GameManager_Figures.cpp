@@ -153,7 +153,7 @@ void GameManager::SwitchFigure(int figureIndex, bool isReal) {
   UiManager* ui = Ui();
   if (ui) ui->SwitchFigureData_Case(figureIndex);
   RefreshFigureUiButton(figureIndex);
-  const int shownLevel = record->level + record->hideLevel;
+  const int shownLevel = record->levelCount();
   const float need = static_cast<float>(LevelNeedExp(shownLevel));
   if (ui) {
     ui->SetExpProgress(need > 0 ? record->exp / need : 0.f, 0.16f);

@@ -59,6 +59,12 @@ bool Playing(Game& game) {
   return game.gm()->gameState == GameState::Run && game.gm()->currentMode == m && m->isActive;
 }
 
+// After a won game: the TossUp bonus game running, or the settlement.
+bool HandedOver(Game& game) {
+  Mode_Base* m = game.gm()->currentMode;
+  return game.PanelUp("Settlement") || (m && m->modeType() == "TossUp" && game.gm()->gameState == GameState::Run);
+}
+
 void TapScreen(Game& game) {
   game.engine().InjectTap(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) * 0.7f);
 }
@@ -90,8 +96,8 @@ TEST(ScenarioRhythm, NotesSpawnOneSecondBeforeTheirCellAndTheGameEndsOneSecondBe
   EXPECT_GE(MusicTime(), 5.0f);
   EXPECT_LE(MusicTime(), 5.0f + step);
   EXPECT_EQ(mode->missCount, 2);
-  // Won with nothing more to play: the settlement follows (no TossUp game in this scene), titled as a win.
-  ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Settlement"); }, 800)) << LogTail();
+  // Won with nothing more to play: the hand-over follows.
+  ASSERT_TRUE(game->RunUntil([&] { return HandedOver(*game); }, 800)) << LogTail();
 }
 
 TEST(ScenarioRhythm, TapsAreJudgedOnTheOldestNote) {
@@ -189,17 +195,11 @@ TEST(ScenarioRhythm, PerfectBotPlaysTheShippedScoreGainsLevelsAndHandsOverAfterT
   ASSERT_TRUE(last.has_value());
   EXPECT_EQ(last->value_0, 4);
 
-  // The win takes its level-ups one at a time, then hands over: to TossUp when the scene has it,
-  // otherwise ("找不到模式") the settlement.
-  const bool tossUp = [&] {
-    for (Mode_Base* m : game->gm()->modePacks)
-      if (m && m->modeType() == "TossUp") return true;
-    return false;
-  }();
+  // The win takes its level-ups one at a time, then hands over to the TossUp bonus game behind a fade.
   ASSERT_TRUE(game->RunUntil(
       [&] {
         return game->PanelUp("Settlement") ||
-               (tossUp && game->gm()->currentMode && game->gm()->currentMode->modeType() == "TossUp" &&
+               (game->gm()->currentMode && game->gm()->currentMode->modeType() == "TossUp" &&
                 game->gm()->gameState == GameState::Run);
       },
       kFramesPerGame))
@@ -207,12 +207,12 @@ TEST(ScenarioRhythm, PerfectBotPlaysTheShippedScoreGainsLevelsAndHandsOverAfterT
   const FigureStorageData& after = game->record()->figureDatas[0];
   EXPECT_GE(after.level, before.level + 2);
   EXPECT_FALSE(game->gm()->JudgeFigureCanUpLevel());  // every level the experience paid for was taken
-  if (tossUp) {
-    EXPECT_EQ(game->gm()->currentMode->modeType(), "TossUp");
-  } else {
-    EXPECT_TRUE(game->engine().log().Contains("找不到模式"));
-    EXPECT_EQ(game->ui()->GetElement<Text>("Panel", "Settlement", "Title_Text", "test")->text, "Good Job!");
-  }
+  ASSERT_FALSE(game->PanelUp("Settlement")) << "the won game showed the settlement instead of handing over\n" << LogTail();
+  EXPECT_FALSE(game->engine().log().Contains("找不到模式"));
+  EXPECT_EQ(game->gm()->currentMode->modeType(), "TossUp");
+  EXPECT_FALSE(mode->isActive);
+  // The bot plays the toss game on to its own settlement.
+  ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Settlement"); }, kFramesPerGame)) << LogTail();
 }
 
 TEST(ScenarioRhythm, MissBotLetsEveryNoteExpireAndTheGameStillEndsAsWon) {
@@ -221,13 +221,17 @@ TEST(ScenarioRhythm, MissBotLetsEveryNoteExpireAndTheGameStillEndsAsWon) {
   ASSERT_TRUE(game->RunUntil([&] { return Playing(*game); }, 400)) << LogTail();
   Mode_Rhythm_0* mode = Rhythm();
   const FigureStorageData before = game->record()->figureDatas[0];
-  ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Settlement"); }, 2000)) << LogTail();
+  ASSERT_TRUE(game->RunUntil([&] { return !mode->isActive; }, 2000)) << LogTail();
   EXPECT_EQ(mode->missCount, 5);
   EXPECT_EQ(mode->goodCount + mode->perfectCount, 0);
   EXPECT_EQ(game->record()->figureDatas[0].exp, before.exp);
   EXPECT_EQ(game->record()->figureDatas[0].level, before.level);
-  // The bot returns to the menu, where the held item's mode is current again.
-  ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Menu") && game->gm()->gameState == GameState::Idle; }, 800));
+  // Won all the same: the hand-over, a settlement, and the bot returns to the menu, where the held item's
+  // mode is current again.
+  ASSERT_TRUE(game->RunUntil([&] { return HandedOver(*game); }, 800)) << LogTail();
+  ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Menu") && game->gm()->gameState == GameState::Idle; },
+                             kFramesPerGame))
+      << LogTail();
   EXPECT_EQ(game->gm()->currentMode->modeType(), "AutoArrow");
 }
 
@@ -260,7 +264,7 @@ TEST(ScenarioRhythm, BadScoresLogOneLineAndFinishAsWonWithNothingToPlay) {
     EXPECT_FALSE(mode->isActive);
     EXPECT_EQ(LogCount(*game, "Mode_Rhythm_0:"), 1) << LogTail();
     EXPECT_EQ(LogCount(*game, c.says), 1) << LogTail();
-    ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Settlement"); }, 800)) << LogTail();
+    ASSERT_TRUE(game->RunUntil([&] { return HandedOver(*game); }, 800)) << LogTail();
     EXPECT_TRUE(mode->rhythmDatas.empty());
     // The menu stays usable: back to it, and a mode starts from the row.
     game->gm()->GameBackToMenu();

@@ -94,7 +94,7 @@ void Engine::Frame() {
   // 8. End of frame.
   scene.EndOfFrame();
   scene.inFrame = false;
-  if (prefs_.dirty()) prefs_.Flush();
+  if (prefs_.dirty()) prefs_.FlushIfDue(time_.unscaledTime);
   backend_->Render(*this);
   backend_->Pace(targetFrameRate_);
 }
