@@ -9,6 +9,7 @@
 #include "modes/arrow/ArrowModeBase.h"
 #include "modes/arrow/ArrowSupport.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
+#include "modes/arrow/Mode_WheelSurf.h"
 #include "modes/tossup/Mode_TossUp.h"
 #include "ui/UiManager.h"
 
@@ -184,6 +185,9 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
     if (auto* mode = dynamic_cast<ArrowModeBase*>(gm->currentMode)) PlayBar(mode, events);
     else if (auto* rhythm = dynamic_cast<Mode_Rhythm_0*>(gm->currentMode)) PlayRhythm(rhythm, events);
     else if (auto* toss = dynamic_cast<Mode_TossUp*>(gm->currentMode)) PlayToss(toss, events);
+    // The wheel: spin whenever it stands idle.
+    if (auto* wheel = dynamic_cast<Mode_WheelSurf*>(gm->currentMode); wheel && wheel->idle() && settled)
+      PressButtonOf(Panel("Game"), "WheelSpin_Button", events);
     return;
   }
   if (holding_) {

@@ -4,8 +4,8 @@
 // force-bar modes it taps (AutoArrow) or holds and releases (Arrow) when the bar value lies inside the
 // named band ("good", "perfect"), or outside every band ("miss"); in the rhythm mode it taps the oldest
 // note inside the perfect window ("perfect"), on the point ("good") or never ("miss"); on the revive
-// screen it waits; on the settlement screen it taps the return control. It reads the mode's bands and bar
-// value, or the notes, to decide.
+// screen it waits; on the settlement screen it taps the return control; on the prize wheel it presses the
+// spin control whenever the wheel is idle. It reads the mode's bands and bar value, or the notes, to decide.
 // In the toss game it tosses and catches inside the catch window ("perfect" as soon as the window opens,
 // "good" halfway into it; "miss" tosses once and lets the item fall), and it closes the rating popup.
 //

@@ -35,6 +35,7 @@ struct HostOptions {
   bool fullscreen = false;
   std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
   bool logToStderr = true;         // tests running the host in-process may silence the echo
+  bool reportFirstPresent = false; // --timing: print when the first frame was presented
 };
 
 // The names `--mode` takes (the game's mode types, without the wheel's trailing blank).

@@ -43,6 +43,7 @@ constexpr float kLaterCatch = 0.32f;     // with two or more, value < this × th
 constexpr float kTeachTimeScale = 0.0016f;
 constexpr float kItemSmallest = 0.16f;   // scale of the item at the top of its shrink
 constexpr float kMultiple = 2.5f;        // the advert's payout multiplier
+constexpr int kUnscaledClock = 2;        // Public_Ctrl clock choice
 
 // value / stage, reading a stage of zero or less as "already there".
 float Over(float value, float stage) { return stage > 0 ? value / stage : 1.0f; }
@@ -252,10 +253,14 @@ void Mode_TossUp::RunGame() {
   if ((gameStage == 0 || gameStage == 4) && (tapped || autoLow) && canControl && energy > 0) {
     as::PlayAnime(3);
     canControl = false;
-    as::Wait("", kLockTime, [this] {
+    // Counted in unscaled time: the tutorial's slow motion must not stretch the lock to minutes.
+    if (Public_Ctrl* pc = Public_Ctrl::Instance())
+      pc->WaitTimeToDo(kLockTime, kUnscaledClock, "", VoidEvent([this] {
+                         canControl = true;
+                         if (isActive) as::PlayAnime(2);
+                       }));
+    else
       canControl = true;
-      if (isActive) as::PlayAnime(2);
-    });
     float v = tossUpScene->value;
     if (touchCount == 0) {
       isRunGameTime = true;
