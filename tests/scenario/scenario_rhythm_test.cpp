@@ -266,6 +266,7 @@ TEST(ScenarioRhythm, BadScoresLogOneLineAndFinishAsWonWithNothingToPlay) {
     EXPECT_EQ(LogCount(*game, c.says), 1) << LogTail();
     ASSERT_TRUE(game->RunUntil([&] { return HandedOver(*game); }, 800)) << LogTail();
     EXPECT_TRUE(mode->rhythmDatas.empty());
+    game->Run(120);  // the hand-over's fade and start
     // The menu stays usable: back to it, and a mode starts from the row.
     game->gm()->GameBackToMenu();
     game->Run(100);
