@@ -49,6 +49,8 @@ class Button;
 class CanvasScaler;
 struct StagePack;
 struct WheelStage;
+struct RhythmPack_0;
+class CircleRhythm_0_Ctrl;
 
 class UiManager : public Component {
   HOIST_COMPONENT(UiManager)
@@ -172,6 +174,11 @@ public:
   void ShowHideGameGuideHoldHand(bool isSwitch);
   void ShowHideGameGuideUpHand(bool isSwitch);
   void ShowHideGameGuideClickHand(bool isSwitch);
+  // The rhythm strip (UiManager_RhythmHud.cpp): a pooled note at the strip's entry, its positions, range and
+  // time written into `pack` (handler "CreateRhythmStage"); null when the strip's elements are missing.
+  CircleRhythm_0_Ctrl* CreateRhythmStage(float range, float time, RhythmPack_0& pack);
+  // The judgement flash by the point: 0 "Miss", 1 "Good", 2 "Perfect" (with a burst around the point).
+  void ShowRythmJudge(int judge);
 
   // ---- settlement and revive ----
   void SetSettlementTitle(const std::string& content);
