@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/SpriteDecode.h"
 #include "engine/render/MediaLog.h"
 #include "engine/render/Sprite.h"
 
@@ -73,16 +74,11 @@ SDL_Texture* TextureCache::Magenta() {
 }
 
 SDL_Texture* TextureCache::Make(const Sprite& sprite, int w, int h, bool silhouette) {
-  SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-  SDL_Surface* surf = nullptr;
-  if (rw) {
-    if (sprite.kind == ImageKind::Svg) surf = IMG_LoadSizedSVG_RW(rw, w, h);
-    else surf = IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-  }
+  std::string error;
+  SDL_Surface* surf = DecodeSprite(sprite.bytes.data(), sprite.bytes.size(), sprite.kind, w, h, error);
   if (!surf) {
     media::LogErrorOnce("raster:" + sprite.name,
-                        "image " + sprite.name + " does not decode (" + IMG_GetError() + "): drawn as a placeholder");
+                        "image " + sprite.name + " does not decode (" + error + "): drawn as a placeholder");
     sprite.valid = false;
     return nullptr;
   }
