@@ -1,6 +1,7 @@
 // libFuzzer entry: any bytes taken for a sprite go the way the game takes them: Sprite::FromBytes tells the
 // kind and size from the bytes (refusing broken files and pictures above the pixel cap), then the texture
-// cache's decoder turns a taken sprite into pixels by its own kind (an SVG at a drawn size, a PNG at its own).
+// cache's rasteriser (RasterisePicture, also used by its worker thread) turns a taken sprite into pixels by
+// its own kind (an SVG at a drawn size, a PNG at its own).
 // A picture that does not decode gives no surface (the game then draws its placeholder); nothing may crash,
 // read out of bounds or take more than the cap's worth of memory.
 #include <SDL.h>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/SpriteDecode.h"
+#include "engine/backend/sdl/RasterWorker.h"
 #include "engine/render/ImageInfo.h"
 #include "engine/render/Sprite.h"
 
@@ -42,13 +43,11 @@ static void Rasterise(const uint8_t* data, size_t size) {
   if (!(sprite->width >= 0) || !(sprite->height >= 0) || std::isinf(sprite->width) || std::isinf(sprite->height))
     __builtin_trap();
   if (!sprite->valid) return;
+  const bool svg = sprite->kind == ImageKind::Svg;
   std::string error;
-  SDL_Surface* surf =
-      hoist::backend::DecodeSprite(sprite->bytes.data(), sprite->bytes.size(), sprite->kind, 48, 48, error);
-  if (surf) {
-    if (static_cast<long long>(surf->w) * surf->h > kMaxImagePixels) __builtin_trap();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba) SDL_FreeSurface(rgba);
-    SDL_FreeSurface(surf);
+  SDL_Surface* rgba = hoist::backend::RasterisePicture(sprite->bytes, svg, svg ? 48 : 0, svg ? 48 : 0, &error);
+  if (rgba) {
+    if (static_cast<long long>(rgba->w) * rgba->h > kMaxImagePixels) __builtin_trap();
+    SDL_FreeSurface(rgba);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/NumberText.h"
 #include "engine/platform/NativeBridge.h"
 #include "services/utils.h"
 
@@ -87,11 +88,7 @@ void NimbusAdsInstance::SwitchBanner(bool isShow) {
 }
 
 std::string NimbusAdsInstance::NativeRectMessage(float x, float y, float w, float h) {
-  auto number = [](float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-  };
+  auto number = [](float f) { return hoist::FormatShortest(f); };
   return "{\"x\":" + number(x) + ",\"y\":" + number(y) + ",\"w\":" + number(w) + ",\"h\":" + number(h) + "}";
 }
 

@@ -27,12 +27,15 @@ inline std::string RecordAfterTutorial() { return R"({"isBeenPlayAutoArrow":true
 
 class Game {
 public:
-  // `autoplay`: "", "good", "perfect" or "miss".
-  explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "") {
+  // `autoplay`: "", "good", "perfect" or "miss"; `mode`: the host's --mode ("" for none). `beforeFirstFrame`
+  // runs after the scene is loaded and before its first frame (to take something out of the scene).
+  explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "",
+                const std::string& mode = "", const std::function<void()>& beforeFirstFrame = nullptr) {
     NimbusAdsInstance::ResetStatics();
     NimbusNativeInstance::ResetStatics();
     options_.headless = true;
     options_.autoplay = autoplay;
+    options_.mode = mode;
     EngineConfig config;
     config.seed = seed;
     config.logToStderr = false;
@@ -42,6 +45,7 @@ public:
     std::string error;
     loaded_ = engine_->LoadScene("scenes/game.json", error);
     EXPECT_TRUE(loaded_) << error;
+    if (loaded_ && beforeFirstFrame) beforeFirstFrame();
   }
 
   bool loaded() const { return loaded_; }

@@ -14,6 +14,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebHost.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace hoist {
@@ -299,6 +303,9 @@ bool PrefsStore::Flush() {
   }
   SyncFolder(folder_);
   mainBad_ = false;
+#ifdef __EMSCRIPTEN__
+  web::PersistDataFolder();  // in the browser a file is kept only once it reaches IndexedDB
+#endif
   failing_ = false;
   dirty_ = false;
   return true;
