@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -187,7 +189,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (name == "--dt") {
       double d = 0;
       if (!take()) return false;
-      if (!ParseSeconds(value, d) || d <= 0 || d > 1) return bad("a frame time above 0 and at most 1 second");
+      if (!ParseSeconds(value, d) || d < hoist::kMinFrameTime || d > hoist::kMaxFrameTime)
+        return bad("a frame time from 0.0001 to 1 second");
       o.dt = d;
       o.dtGiven = true;
     } else if (name == "--seed") {
@@ -420,11 +423,13 @@ int RunHost(const HostOptions& given) {
     if (o.dumpStateFile == "-") {
       std::cout << text << std::flush;
     } else {
+      errno = 0;
       std::ofstream out(o.dumpStateFile, std::ios::binary | std::ios::trunc);
       out << text;
       out.close();
       if (!out) {
-        std::cerr << "hoist: --dump-state: cannot write " << o.dumpStateFile << "\n";
+        std::cerr << "hoist: --dump-state: cannot write " << o.dumpStateFile << ": "
+                  << (errno ? std::strerror(errno) : "write failed") << "\n";
         if (code == kExitOk) code = kExitBadArguments;
       }
     }

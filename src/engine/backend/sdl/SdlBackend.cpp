@@ -337,7 +337,13 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     return false;
   }
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec) &&
+      !std::filesystem::create_directories(file.parent_path(), ec) && ec) {
+    // The folder's own problem (read-only, not a folder), not the "cannot open" of the write that follows.
+    error = "screenshot " + file.string() + " was not written: cannot create the folder: " + ec.message();
+    SDL_FreeSurface(s);
+    return false;
+  }
   ok = IMG_SavePNG(s, file.string().c_str()) == 0;
   SDL_FreeSurface(s);
   if (!ok) {
