@@ -142,13 +142,15 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   if (aim_ == Aim::None) return;
   GameManager* gm = GameManager::instance;
   if (!gm) return;
+  // The screens on show decide first: a settlement or a revive offer is answered whatever state the mode
+  // left the game in.
   const char* screen = "other";
-  if (gm->gameState == GameState::Run)
-    screen = "run";
-  else if (PanelUp("Settlement"))
+  if (PanelUp("Settlement"))
     screen = "settlement";
   else if (PanelUp("Revive"))
     screen = "revive";
+  else if (gm->gameState == GameState::Run)
+    screen = "run";
   else if (gm->gameState == GameState::Idle && PanelUp("Menu"))
     screen = "menu";
   float t = Time::unscaledTime();

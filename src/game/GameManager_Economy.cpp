@@ -47,10 +47,19 @@ void GameManager::AddMoney(int differValue, Vector3 screenPos, int limitCount) {
   const int n = AddMoneyCoinCount(differValue, limitCount);
   Vector3 target = screenPos;
   UiManager* ui = Ui();
+  // The money text sits somewhere below the "Public" panel (the canvas nests it in the money box's own
+  // rows), so it is found among the descendants, not only the direct children.
   if (ui)
-    if (GameObject* publicPanel = ui->sundries.objectTeam.Get("Panel", "Public"))
-      if (Transform* text = publicPanel->transform()->Find("Money_Case/Money_Text"))
-        target = text->position();  // canvas elements sit in screen pixels
+    if (GameObject* moneyCase = ui->GetElement("Panel", "Public", "Money_Case", "AddMoney"))
+      if (GameObject* text = ui->GetElement(moneyCase, "Money_Text", "AddMoney")) {
+        // Canvas elements sit in screen pixels; the coins aim at the middle of the number.
+        target = text->transform()->position();
+        if (RectTransform* rt = text->GetComponent<RectTransform>()) {
+          Vector3 c[4];
+          rt->GetWorldCorners(c);
+          target = Vector3((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0);
+        }
+      }
   record->money += differValue;
   Save();
   if (ui && n > 0) {

@@ -92,6 +92,9 @@ public:
   void Awake() override;   // instance, tall-screen offsets, canvas scale = screen width / 1080
   // On tall screens (Long) moves `topUis` down and `downUis` up by 80 canvas units; other models keep them.
   void ShiftEdgeRows(ScreenModel model);
+  // Places the tutorial's hands and instruction lines clear of the banner, the tap hand on the gauge.
+  void LayOutGuides();
+  static constexpr float kBannerHeight = 150;  // canvas units the banner advert covers along the bottom
   void Start() override;   // empty force bar, option switches from the player record
   void OnDestroy() override;
 
@@ -175,6 +178,13 @@ public:
   Button* SetMultipleMoneyCase(int32_t value);
   Vector3 GetSettlementCoin_ImagePos();
   void ReviveCoolDown(float coolDown, float continueTime, std::function<void()> finishEvent);
+  // Gives the revive up as its give-up button does: the countdown's finish action runs once.
+  void GiveUpRevive();
+
+  // ---- feedback ----
+  // A short localized line above the banner for 1.6 s (`fallback` when the table has no `id`).
+  void ShowToast(const std::string& id, const std::string& fallback);
+  std::string lastToast;  // the latest toast's text (tests and the state dump read it)
 
   // ---- shared helpers for the screen operations ----
   // The scene object of entry `entry` in object group `group`, or null (logged once for `operation`).
@@ -206,6 +216,8 @@ public:
   static void SetSubtreeAlpha(GameObject* root, float alpha);
 
 private:
+  GameObject* ToastCase();
+  GameObject* toast_ = nullptr;
   void DimmerIn();
   void DimmerOut();
   std::set<std::string> reportedMissing_;

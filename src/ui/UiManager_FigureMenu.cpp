@@ -47,6 +47,12 @@ void SetGraphicColor(GameObject* o, Color c) {
   if (Graphic* g = o->GetComponent<Graphic>()) g->color = c;
 }
 
+// The body button's reward line, "+34Exp" in English; each language writes its own word for experience.
+std::string ExpRewardText(int reward) {
+  const std::string n = std::to_string(reward);
+  return Localization_Ctrl::TextOr("exp&n", n, "+" + n + "Exp");
+}
+
 FigureStorageData* RecordOf(int index) {
   return PlayerStorageData_Ctrl::instance ? PlayerStorageData_Ctrl::instance->GetFigureData(index) : nullptr;
 }
@@ -224,10 +230,11 @@ void UiManager::RefreshFigureData_Body_Button(int32_t index, int32_t state) {
     } else if (n == "Price_Case") {
       o->SetActive(state == 0);
     } else if (n == "Ads_Case") {
-      o->SetActive(state == 1 || state == 2);
+      // The advert mark only where a tap plays the advert: a locked button shows its lock colours alone.
+      o->SetActive(state == 2);
     } else if (n == "Reward_Text") {
       o->SetActive(state != 3);
-      if (Text* t = o->GetComponent<Text>()) t->text = "+" + std::to_string(reward) + "Exp";
+      if (Text* t = o->GetComponent<Text>()) t->text = ExpRewardText(reward);
     }
   }
 }

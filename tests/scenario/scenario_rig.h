@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/PlayerStorageData_Ctrl.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -28,7 +29,9 @@ inline std::string RecordAfterTutorial() { return R"({"isBeenPlayAutoArrow":true
 class Game {
 public:
   // `autoplay`: "", "good", "perfect" or "miss".
-  explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "") {
+  // `screen`: the phone screen in pixels (tall and short screens lay the canvas out differently).
+  explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "",
+                Vector2Int screen = {1080, 1920}) {
     NimbusAdsInstance::ResetStatics();
     NimbusNativeInstance::ResetStatics();
     options_.headless = true;
@@ -37,6 +40,7 @@ public:
     config.seed = seed;
     config.logToStderr = false;
     config.hostOptions = &options_;
+    config.backend = hoist::backend::CreateHeadlessBackend(config.frameSeconds, screen);
     engine_ = std::make_unique<Engine>(std::move(config));
     if (!record.empty()) PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, record);
     std::string error;
