@@ -251,6 +251,13 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
     });
   } else if (currentFigureItemButtonState == 0 && PayMoney(price)) {
     upgrade();
+  } else {
+    // Not affordable and no advert offered: the price shakes, a refusal sounds and the player reads why.
+    PlayVoice("Button", "Deny", 0.08f, 1, 1);
+    if (UiManager* ui = Ui()) {
+      ui->ShakeCardPrice(figureIndex, "Item_Button");
+      ui->ShowToast("NotEnoughMoney", "Not enough coins");
+    }
   }
 }
 
@@ -272,6 +279,8 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
     });
   } else if (currentFigureBodyButtonState == 0 && PayMoney(price)) {
     grant();
+  } else {
+    PlayVoice("Button", "Deny", 0.08f, 1, 1);  // locked: the tap is still answered
   }
 }
 

@@ -182,6 +182,8 @@ public:
   void GiveUpRevive();
 
   // ---- feedback ----
+  // Shakes the price of a card's button (`button`: "Item_Button" or "Body_Button") for 0.32 s.
+  void ShakeCardPrice(int32_t index, const std::string& button);
   // A short localized line above the banner for 1.6 s (`fallback` when the table has no `id`).
   void ShowToast(const std::string& id, const std::string& fallback);
   std::string lastToast;  // the latest toast's text (tests and the state dump read it)
@@ -216,6 +218,7 @@ public:
   static void SetSubtreeAlpha(GameObject* root, float alpha);
 
 private:
+  std::map<RectTransform*, Vector2> shakeRest_;  // rest positions of shaken prices
   GameObject* ToastCase();
   GameObject* toast_ = nullptr;
   void DimmerIn();

@@ -1,6 +1,8 @@
 // The menu's figure cards: one card per figure under "FigureData_Case" (child i = figure i), only the
 // selected one on screen, sliding sideways when the figure changes; each card's item and body buttons
 // drawn in the state the economy decides (0 pay, 1 locked, 2 advert, 3 maximum); the two shop arrows.
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,4 +276,29 @@ void UiManager::ArrowShopArrowPerformance(Vector2 vecterBlend) {
     });
   };
   RunHandler("ArrowShopArrowPerformance", build, {&vecterBlend});
+}
+
+void UiManager::ShakeCardPrice(int32_t index, const std::string& button) {
+  FigureStorageData* f = nullptr;
+  Transform* b = CardButton(*this, index, button.c_str(), "ShakeCardPrice", f);
+  Transform* price = b ? FindDeep(b, "Price_Case") : nullptr;
+  RectTransform* rt = price ? price->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  // The rest position is kept across shakes, so a tap during a shake does not walk the price away.
+  static const std::string key = "ShakeCardPrice";
+  if (!shakeRest_.count(rt)) shakeRest_[rt] = rt->anchoredPosition();
+  const Vector2 rest = shakeRest_[rt];
+  constexpr float kShakeTime = 0.32f, kShakeWidth = 16;
+  Public_Ctrl* pc = Public_Ctrl::Instance();
+  if (!pc) return;
+  pc->KeepTimeDoing(kShakeTime, 2, key + std::to_string(index) + button,
+                    [rt, rest](float r) {
+                      if (!rt->IsValid()) return;
+                      const float t = 1 - r / kShakeTime;
+                      const float dx = kShakeWidth * std::sin(t * 6 * Mathf::PI) * (1 - t);
+                      rt->SetAnchoredPosition(Vector2(rest.x + dx, rest.y));
+                    },
+                    [rt, rest]() {
+                      if (rt->IsValid()) rt->SetAnchoredPosition(rest);
+                    });
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr float kToastSeconds = 1.6f;
 constexpr float kToastFade = 0.32f;
 constexpr int kClockUnscaled = 2;
-constexpr float kToastLift = 360;  // canvas units above the bottom edge, clear of the banner and the cards
+constexpr float kToastLift = 630;  // canvas units above the bottom edge: above the banner and the menu cards
 }  // namespace
 
 GameObject* UiManager::ToastCase() {
