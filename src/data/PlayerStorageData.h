@@ -22,7 +22,8 @@ struct FigureStorageData {
   FigureStorageData() = default;
   FigureStorageData(std::string name_, int hideLevel_) : name(std::move(name_)), hideLevel(hideLevel_) {}
 
-  int levelCount() const { return level + hideLevel; }
+  // Saturates: both parts come from the stored record.
+  int levelCount() const;
 
   template <class V> void Reflect(V& v) {
     v("name", name);
@@ -37,6 +38,21 @@ struct FigureStorageData {
   }
   bool operator==(const FigureStorageData&) const = default;
 };
+
+// Ranges the game can use for values read from a stored record; a stored value outside is clamped.
+// Levels index skins and the level table (a handful of entries), so the cap is far beyond any real roster.
+inline constexpr int kMaxStoredLevel = 100000;
+
+// a + b, held at the int limits instead of overflowing (money and experience additions).
+int SaturatingAdd(int a, int b);
+
+// Matches saved figure records to the scene's roster by name: entry i of `records` becomes the saved record
+// named like roster[i] wherever it stood (the first one of that name), or a fresh
+// FigureStorageData(name, hideLevel) when there is none. Saved records that match no roster figure are kept,
+// in their order, after the roster's, so a later roster that brings the figure back finds its progress.
+// Returns a short description of what moved ("" when every saved record was already in place).
+std::string ReconcileFigureRecordsByName(std::vector<FigureStorageData>& records,
+                                         const std::vector<FigureStorageData>& roster);
 
 struct PlayerStorageData {
   int version = 0;

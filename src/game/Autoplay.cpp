@@ -8,6 +8,8 @@
 #include "game/GameManager.h"
 #include "modes/arrow/ArrowModeBase.h"
 #include "modes/arrow/ArrowSupport.h"
+#include "modes/arrow/Mode_WheelSurf.h"
+#include "modes/tossup/Mode_TossUp.h"
 #include "ui/UiManager.h"
 
 HOIST_REGISTER_COMPONENT(Autoplay)
@@ -26,6 +28,11 @@ bool PanelUp(const char* name) {
 GameObject* Panel(const char* name) {
   UiManager* ui = UiManager::instance;
   return ui ? ui->sundries.objectTeam.Get("Panel", name) : nullptr;
+}
+
+GameObject* Popup(const char* name) {
+  UiManager* ui = UiManager::instance;
+  return ui ? ui->sundries.objectTeam.Get("Popup", name) : nullptr;
 }
 
 GameObject* FindActive(GameObject* root, std::string_view name) {
@@ -161,6 +168,10 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   bool settled = t - screenSince_ >= settleTime && t - lastPress_ > kPressGap;
   if (screen_ == "run") {
     if (auto* mode = dynamic_cast<ArrowModeBase*>(gm->currentMode)) PlayBar(mode, events);
+    if (auto* toss = dynamic_cast<Mode_TossUp*>(gm->currentMode)) PlayToss(toss, events);
+    // The wheel: spin whenever it stands idle.
+    if (auto* wheel = dynamic_cast<Mode_WheelSurf*>(gm->currentMode); wheel && wheel->idle() && settled)
+      PressButtonOf(Panel("Game"), "WheelSpin_Button", events);
     return;
   }
   if (holding_) {
@@ -172,7 +183,7 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   if (!settled) return;
   if (screen_ == "menu")
     PressButtonOf(Panel("Menu"), "Start_Button", events);
-  else if (screen_ == "settlement")
+  else if (screen_ == "settlement" && !PressButtonOf(Popup("Score"), "Close_Button", events))
     PressButtonOf(Panel("Settlement"), "Return_Button", events);
   // On the revive screen the bot waits for the countdown.
 }

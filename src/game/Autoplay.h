@@ -3,7 +3,10 @@
 // person would, only through the input a person gives: in the menu it taps the start control; in the
 // force-bar modes it taps (AutoArrow) or holds and releases (Arrow) when the bar value lies inside the
 // named band ("good", "perfect"), or outside every band ("miss"); on the revive screen it waits; on the
-// settlement screen it taps the return control. It reads the mode's bands and bar value to decide.
+// settlement screen it taps the return control; on the prize wheel it presses the spin control whenever
+// the wheel is idle. It reads the mode's bands and bar value to decide.
+// In the toss game it tosses and catches inside the catch window ("perfect" as soon as the window opens,
+// "good" halfway into it; "miss" tosses once and lets the item fall), and it closes the rating popup.
 //
 // A scene component: on creation it installs itself as the engine's input driver when the host asked for
 // autoplay, and removes itself when destroyed.
@@ -16,6 +19,7 @@
 #include "engine/core/Reflect.h"
 
 class ArrowModeBase;
+class Mode_TossUp;
 class GameObject;
 
 class Autoplay : public Component {
@@ -55,6 +59,7 @@ public:
 private:
   bool PressButtonOf(GameObject* root, const char* name, std::vector<hoist::InputEvent>& events);
   void PlayBar(ArrowModeBase* mode, std::vector<hoist::InputEvent>& events);
+  void PlayToss(Mode_TossUp* mode, std::vector<hoist::InputEvent>& events);  // Autoplay_TossUp.cpp
   void Tap(Vector2 screenPoint, std::vector<hoist::InputEvent>& events);
 
   Aim aim_ = Aim::None;
@@ -65,4 +70,5 @@ private:
   float screenSince_ = 0;   // unscaled seconds the screen has been up
   float lastPress_ = -10;   // unscaled time of the last press
   int taps_ = 0;
+  float lastTossValue_ = 0;  // the toss scene's value seen last frame
 };

@@ -2,6 +2,8 @@
 // operations (menu, prepare, start, rounds, finish, advert rewards).
 #include "game/GameManager.h"
 
+#include <algorithm>
+
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -117,7 +119,9 @@ void GameManager::Start() {
   };
   ReconcileFigureRecords();
   PlayerStorageData_Ctrl* storage = Storage();
-  const int recordCount = storage ? static_cast<int>(storage->playerData.figureDatas.size()) : 0;
+  // One card per scene figure: records kept for figures this scene does not have get none.
+  const int recordCount =
+      storage ? static_cast<int>(std::min(storage->playerData.figureDatas.size(), figureDataPacks.size())) : 0;
 
   if (NimbusAdsInstance::instance) NimbusAdsInstance::instance->SwitchBanner(true);
   if (UiManager* ui = UiManager::instance) {
@@ -172,15 +176,10 @@ void GameManager::OnDestroy() {
 void GameManager::ReconcileFigureRecords() {
   PlayerStorageData_Ctrl* storage = Storage();
   if (!storage) return;
-  std::vector<FigureStorageData>& saved = storage->playerData.figureDatas;
-  for (size_t i = 0; i < figureDataPacks.size(); ++i) {
-    const FigureStorageData& scene = figureDataPacks[i].figureStorage;
-    if (i < saved.size()) {
-      if (saved[i].name != scene.name) saved[i] = FigureStorageData(scene.name, scene.hideLevel);
-    } else {
-      saved.emplace_back(scene.name, scene.hideLevel);
-    }
-  }
+  std::vector<FigureStorageData> roster;
+  for (const FigureDataPack& pack : figureDataPacks) roster.push_back(pack.figureStorage);
+  const std::string moved = ReconcileFigureRecordsByName(storage->playerData.figureDatas, roster);
+  if (!moved.empty()) Debug::Log("figure records: " + moved);
 }
 
 // ---------------------------------------------------------------- flow

@@ -60,7 +60,7 @@ void GameManager::AddMoney(int differValue, Vector3 screenPos, int limitCount) {
           target = Vector3((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0);
         }
       }
-  record->money += differValue;
+  record->money = SaturatingAdd(record->money, differValue);
   Save();
   if (ui && n > 0) {
     auto pitch = std::make_shared<float>(1.6f);
@@ -94,14 +94,14 @@ bool GameManager::PayMoney(int differValue) {
 }
 
 std::vector<ExpFlyStep> AddExpSteps(int e0, int exp, float time, int level) {
-  const int finalExp = e0 + exp;
+  const int finalExp = SaturatingAdd(e0, exp);
   const int n = std::clamp(static_cast<int>(std::ceil(exp / 5.f)), 1, 40);
   const int k = std::clamp(level / 2, 1, 3);
   std::vector<ExpFlyStep> steps;
   for (int i = 0; i < n; ++i) {
     int shown;
     if (i < n - 1) {
-      e0 += exp / n;
+      e0 = SaturatingAdd(e0, exp / n);
       shown = e0;
     } else {
       shown = finalExp;
@@ -130,7 +130,7 @@ void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
   FigureStorageData* record = FigureRecord(CurrentIndex());
   if (!record) return;
   const int e0 = record->exp;
-  record->exp += exp;
+  record->exp = SaturatingAdd(record->exp, exp);
   const int need = LevelNeedExp(record->level);
   UiManager* ui = Ui();
   if (!ui) return;
@@ -155,7 +155,7 @@ void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
   FigureStorageData* record = FigureRecord(CurrentIndex());
   if (!record) return;
   const int before = ViceExp();
-  SetViceExp(before + exp);
+  SetViceExp(SaturatingAdd(before, exp));
   const int need = LevelNeedExp(record->level);
   UiManager* ui = Ui();
   if (!ui) return;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/FigureSilhouette.h"
 #include "game/GameManager.h"
 #include "game/GameManager_StageLinks.h"
 #include "units/AnimeEvent.h"
@@ -120,8 +121,7 @@ Figure_Ctrl_0* GameManager::SetFigureSkin(int figureIndex, int skinIndex) {
   body->transform()->SetLocalEulerAngles(Vector3::zero());
   figure->_anime = body->GetComponentInChildren<Animator>(true);
   figure->Init();
-  if (figure->bodyMaterial) figure->bodyMaterial->SetFloat("_High", 0);
-  if (figure->headMaterial) figure->headMaterial->SetColor("_Color", Color::white());
+  figure_silhouette::Glow(figure, false);
   if (AnimeEvent* events = body->GetComponentInChildren<AnimeEvent>(true)) {
     // A pooled body comes back with the forwarder of its last use; one is enough.
     events->animationStringEvent.RemoveAllListeners();
@@ -153,7 +153,7 @@ void GameManager::SwitchFigure(int figureIndex, bool isReal) {
   UiManager* ui = Ui();
   if (ui) ui->SwitchFigureData_Case(figureIndex);
   RefreshFigureUiButton(figureIndex);
-  const int shownLevel = record->level + record->hideLevel;
+  const int shownLevel = record->levelCount();
   const float need = static_cast<float>(LevelNeedExp(shownLevel));
   if (ui) {
     ui->SetExpProgress(need > 0 ? record->exp / need : 0.f, 0.16f);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Host.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/platform/NativeBridge.h"
 #include "services/utils.h"
@@ -115,11 +116,7 @@ void NimbusAdsInstance::SwitchBanner(bool isShow) {
 }
 
 std::string NimbusAdsInstance::NativeRectMessage(float x, float y, float w, float h) {
-  auto number = [](float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-  };
+  auto number = [](float f) { return hoist::FormatShortest(f); };
   return "{\"x\":" + number(x) + ",\"y\":" + number(y) + ",\"w\":" + number(w) + ",\"h\":" + number(h) + "}";
 }
 

@@ -12,6 +12,7 @@
 // Files: UiManager.cpp (creation, panels, popups, covers, options), UiManager_Hud.cpp (money, level,
 // experience, stage points, fly images), UiManager_FigureMenu.cpp (figure cards), UiManager_ModeHud.cpp
 // (force bar and gauge, wheel, rhythm case, toss markers, speed line, rainbow, guide hands),
+// UiManager_WheelHud.cpp (the wheel screen's spin and back controls, pointer tick, experience gain),
 // UiManager_Settlement.cpp (settlement and revive), UiManager_Bindings.cpp (the option buttons' calls on the
 // game controller).
 //
@@ -96,6 +97,7 @@ public:
   void LayOutGuides();
   static constexpr float kBannerHeight = 150;  // canvas units the banner advert covers along the bottom
   void Start() override;   // empty force bar, option switches from the player record
+  void Update() override;  // the back key: closes the popup on screen, asks before quitting from the menu
   void OnDestroy() override;
 
   // ---- panels, popups, covers, options ----
@@ -157,6 +159,11 @@ public:
   void CreateStages_1(float time, const std::vector<StagePack>& stagePacks);
   void SetWheelSurfStage(float time, const std::vector<WheelStage>& wheelStageDatas);
   void SetWheelSurfProgress(float progress);
+  // The wheel screen's own controls and feedback (UiManager_WheelHud.cpp).
+  void SetWheelSurfControls(bool idle);      // spin and back controls usable only while the wheel is idle
+  void TickWheelSurfPointer();               // the pointer kicks as a sector edge passes under it
+  void ShowWheelSurfExpGain(int32_t exp);    // "+<exp> EXP" rises from the wheel and fades
+  Vector3 GetWheelSurfCentreScreenPos();     // the wheel's middle, screen pixels
   void ShowHideTossUpEnergy_Case(bool isSwitch);
   void SetTossUpEnergy_Text(const std::string& content);
   void SetTossUpLastRecord(float PosY, const std::string& content);
@@ -218,6 +225,9 @@ public:
   static void SetSubtreeAlpha(GameObject* root, float alpha);
 
 private:
+  static bool BackKeyDown();
+  void ListenDimmerTap();
+  float quitAskedAt_ = -1;  // unscaled time of the first back press on the menu (-1: none pending)
   std::map<RectTransform*, Vector2> shakeRest_;  // rest positions of shaken prices
   GameObject* ToastCase();
   GameObject* toast_ = nullptr;

@@ -1,6 +1,7 @@
 // The stored player record: its exact text, reading foreign and damaged texts, and the deferred write.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,16 @@ TEST(PlayerRecord, ForeignAndDamagedTexts) {
       {"not an object", R"([1,2,3])", R::Unreadable, 0, 0, 0, true},
       {"empty", "", R::Unreadable, 0, 0, 0, true},
       {"false voice", R"({"haveVoice":false})", R::Ok, 0, 0, 0, false},
+      // A number beyond float (or even double) range fails only its own field.
+      {"1e39 under an unknown key", R"({"money":5,"odd":1e39,"figureDatas":[{"name":"A","hat":[1e39]}]})", R::Ok, 5, 1, 0, true},
+      {"1e400 under an unknown key", R"({"money":4,"odd":-1e400})", R::Ok, 4, 0, 0, true},
+      {"1e39 under known keys", R"({"money":1e39,"haveVoice":false,"figureDatas":[{"name":"A","tossUpBestValue":1e39}]})",
+       R::Partial, 0, 1, 0, false},
+      {"1e400 under a known key", R"({"money":3,"figureDatas":[{"name":"A","tossUpBestValue":-1e400}]})", R::Partial, 3, 1, 0, true},
+      {"a key named like a huge number", R"({"1e400":1,"money":2})", R::Ok, 2, 0, 0, true},
+      // Values the game cannot use are held at the edge of their range.
+      {"negative money", R"({"money":-5})", R::Partial, 0, 0, 0, true},
+      {"negative best height", R"({"figureDatas":[{"name":"A","tossUpBestValue":-2}]})", R::Partial, 0, 1, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,6 +106,52 @@ TEST(PlayerRecord, ForeignAndDamagedTexts) {
     EXPECT_EQ(PlayerStorageData::FromJson(d.ToJson(), again), R::Ok);
     EXPECT_EQ(again, d);
   }
+}
+
+TEST(PlayerRecord, StoredLevelsAndExperienceAreHeldInTheGamesRange) {
+  PlayerStorageData d;
+  std::string problem;
+  ASSERT_EQ(PlayerStorageData::FromJson(R"({"figureDatas":[{"name":"A","level":-4,"hideLevel":2147483647,)"
+                                        R"("exp":-1,"itemIndex":2147483647,"gameLevelIndex":7}]})",
+                                        d, &problem),
+            PlayerStorageData::ReadResult::Partial);
+  const FigureStorageData& f = d.figureDatas.at(0);
+  EXPECT_EQ(f.level, 0);
+  EXPECT_EQ(f.hideLevel, kMaxStoredLevel);
+  EXPECT_EQ(f.exp, 0);
+  EXPECT_EQ(f.itemIndex, kMaxStoredLevel);
+  EXPECT_EQ(f.gameLevelIndex, 7);
+  EXPECT_NE(problem.find("figureDatas[0].level: -4 is outside"), std::string::npos) << problem;
+  FigureStorageData extreme("B", INT_MAX);
+  extreme.level = INT_MAX;
+  EXPECT_EQ(extreme.levelCount(), INT_MAX) << "no overflow even for values set in memory";
+}
+
+TEST(PlayerRecord, FigureRecordsAreMatchedToTheRosterByName) {
+  auto names = [](const std::vector<FigureStorageData>& list) {
+    std::vector<std::string> out;
+    for (const auto& f : list) out.push_back(f.name + ":" + std::to_string(f.exp));
+    return out;
+  };
+  auto rec = [](const char* name, int exp) {
+    FigureStorageData f(name, 0);
+    f.exp = exp;
+    return f;
+  };
+  const std::vector<FigureStorageData> roster = {FigureStorageData("Muscle", 0), FigureStorageData("Bao", 2)};
+  std::vector<FigureStorageData> saved = {rec("Bao", 7), rec("Muscle", 5), rec("Bolt", 3)};
+  std::string line = ReconcileFigureRecordsByName(saved, roster);
+  EXPECT_EQ(names(saved), (std::vector<std::string>{"Muscle:5", "Bao:7", "Bolt:3"}));
+  EXPECT_EQ(line, "moved to the roster's order: 'Muscle' 1 -> 0, 'Bao' 0 -> 1");
+  // Reconciling again changes nothing and says nothing; a roster that lost Bao keeps its record behind.
+  EXPECT_EQ(ReconcileFigureRecordsByName(saved, roster), "");
+  line = ReconcileFigureRecordsByName(saved, {FigureStorageData("Muscle", 0), FigureStorageData("Neo", 1)});
+  EXPECT_EQ(names(saved), (std::vector<std::string>{"Muscle:5", "Neo:0", "Bao:7", "Bolt:3"}));
+  EXPECT_EQ(saved[1].hideLevel, 1) << "a fresh record takes the scene's hidden level";
+  EXPECT_EQ(line, "new: 'Neo'; kept for figures not in this scene: 'Bao' 1 -> 2, 'Bolt' 2 -> 3");
+  // ... and a later roster that brings Bao back finds its progress.
+  ReconcileFigureRecordsByName(saved, roster);
+  EXPECT_EQ(names(saved), (std::vector<std::string>{"Muscle:5", "Bao:7", "Neo:0", "Bolt:3"}));
 }
 
 TEST(PlayerRecord, IndexerByName) {

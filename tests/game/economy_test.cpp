@@ -1,6 +1,8 @@
 // Money, experience and the upgrade buttons on the real stage: coin counts, paying, the step tables of the
 // two experience layers, committing and dropping provisional experience, the button states drawn on the
 // figure card, and the purchases.
+#include <climits>
+
 #include "game/GameManager_StageLinks.h"
 #include "services/NimbusAdsInstance.h"
 #include "stage_rig.h"
@@ -83,6 +85,30 @@ TEST_F(StageRig, ProvisionalExperienceIsCommittedByAWinAndDroppedByALoss) {
   gm->AddExp(3, 0.5f, Vector3());
   EXPECT_EQ(Record(0).exp, 15);
   Seconds(2);
+}
+
+// Stored and earned values near the int limit: additions hold at the maximum (the sanitizer build stops on
+// a signed overflow), and stored values beyond what the game uses are held at the edge of their range.
+TEST_F(StageRig, AdditionsNearTheIntLimitSaturate) {
+  Load(R"({"money":2147483600,"figureDatas":[{"name":"Muscle","exp":2147483600,"hideLevel":2147483647}]})");
+  EXPECT_EQ(Record(0).hideLevel, kMaxStoredLevel) << "a stored level is held at the game's range";
+  gm->AddMoney(100, Vector3(540, 960, 0), 40);
+  EXPECT_EQ(store->playerData.money, INT_MAX);
+  gm->AddMoney(INT_MAX, Vector3(540, 960, 0), 40);
+  EXPECT_EQ(store->playerData.money, INT_MAX);
+  gm->AddExp(100, 0.5f, Vector3());
+  EXPECT_EQ(Record(0).exp, INT_MAX);
+  gm->ViceExpEqualRealExp();
+  gm->AddViceExp(INT_MAX, 1, Vector3());
+  EXPECT_EQ(store->viceExp, INT_MAX);
+  gm->RealExpEqualViceExp();
+  Seconds(3);  // the level-up show and the flying dots run on these values too
+  EXPECT_GE(Record(0).exp, 0);
+  EXPECT_GE(store->playerData.money, 0);
+  const auto steps = AddExpSteps(INT_MAX - 5, INT_MAX, 1, 0);
+  EXPECT_EQ(steps.back().shown, INT_MAX);
+  EXPECT_EQ(SaturatingAdd(INT_MIN, -1), INT_MIN);
+  EXPECT_EQ(SaturatingAdd(-3, 5), 2);
 }
 
 // The item and body button states as the card shows them.

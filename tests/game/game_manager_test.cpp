@@ -125,25 +125,34 @@ TEST_F(GameFlow, CreationLoadsTheRecordAndTheFirstFrameReturnsToTheMenu) {
   EXPECT_TRUE(gm->moneyChangeEvent) << "set on the first frame";
 }
 
-TEST_F(GameFlow, SavedFigureRecordsAreReconciledWithTheScene) {
+TEST_F(GameFlow, SavedFigureRecordsAreReconciledWithTheSceneByName) {
+  // The scene's roster is Muscle, Bao (hideLevel 2).
   struct Case {
     const char* name;
     const char* saved;
     std::vector<std::string> names;  // after the first frame
     std::vector<int> exps;
+    bool logged;                     // one line says what moved
   };
   const Case cases[] = {
       {"fewer records get the missing ones appended", R"({"figureDatas":[{"name":"Muscle","exp":5}]})",
-       {"Muscle", "Bao"}, {5, 0}},
-      {"a record named otherwise is replaced by a fresh one",
-       R"({"figureDatas":[{"name":"Bolt","exp":9},{"name":"Bao","exp":7,"hideLevel":2}]})", {"Muscle", "Bao"}, {0, 7}},
+       {"Muscle", "Bao"}, {5, 0}, false},
+      {"a roster in another order keeps every figure's progress",
+       R"({"figureDatas":[{"name":"Bao","exp":7,"hideLevel":2},{"name":"Muscle","exp":5},{"name":"Bolt","exp":3}]})",
+       {"Muscle", "Bao", "Bolt"}, {5, 7, 3}, true},
+      {"a record of a figure the scene lacks is kept behind the roster",
+       R"({"figureDatas":[{"name":"Bolt","exp":9},{"name":"Bao","exp":7,"hideLevel":2}]})", {"Muscle", "Bao", "Bolt"},
+       {0, 7, 9}, true},
       {"surplus records stay", R"({"figureDatas":[{"name":"Muscle"},{"name":"Bao","hideLevel":2},{"name":"Bolt","exp":3}]})",
-       {"Muscle", "Bao", "Bolt"}, {0, 0, 3}},
+       {"Muscle", "Bao", "Bolt"}, {0, 0, 3}, false},
+      {"a second record of the same name is kept too",
+       R"({"figureDatas":[{"name":"Muscle","exp":1},{"name":"Muscle","exp":2}]})", {"Muscle", "Bao", "Muscle"},
+       {1, 0, 2}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Load(c.saved);
-    engine->Frame();
+    engine->RunFrames(3);
     std::vector<std::string> names;
     std::vector<int> exps;
     for (const auto& f : storage->playerData.figureDatas) {
@@ -152,6 +161,16 @@ TEST_F(GameFlow, SavedFigureRecordsAreReconciledWithTheScene) {
     }
     EXPECT_EQ(names, c.names);
     EXPECT_EQ(exps, c.exps);
+    int lines = 0;
+    for (const auto& l : engine->log().lines()) lines += l.rfind("figure records: ", 0) == 0;
+    EXPECT_EQ(lines, c.logged ? 1 : 0);
+    // The next save stores the reconciled list in the same format: it reads back unchanged.
+    storage->SaveData();
+    engine->Frame();
+    PlayerStorageData stored;
+    ASSERT_EQ(PlayerStorageData::FromJson(PlayerPrefs::GetString("playerData"), stored),
+              PlayerStorageData::ReadResult::Ok);
+    EXPECT_EQ(stored.figureDatas, storage->playerData.figureDatas);
     TearDown();
   }
 }

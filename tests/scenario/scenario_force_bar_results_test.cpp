@@ -115,6 +115,7 @@ TEST(ScenarioForceBar, AnArrowReviveKeepsTheRoundsScoredAndItsSettlementOffersNo
 TEST(ScenarioForceBar, AWonArrowGameWithNothingToMultiplyShowsThePlainButtons) {
   Game game("", 6, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
+  PlayerStorageData_Ctrl::instance->isTossModeBeFinish = false;  // no TossUp hand-over: the settlement follows
   Mode_Arrow* arrow = StartArrow(game);
   ASSERT_NE(arrow, nullptr);
   for (int i = 0; i < 3 && !game.PanelUp("Settlement"); ++i) {

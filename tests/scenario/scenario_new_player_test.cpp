@@ -69,7 +69,7 @@ TEST(ScenarioNewPlayer, TutorialInstructionAndHandStandClearOfTheBannerOnEverySc
                         {{1080, 1440}, ScreenModel::Short}, {{720, 960}, ScreenModel::Short}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
-    Game game("", 3, "", c.screen);
+    Game game("", 3, "", "", nullptr, c.screen);
     ASSERT_TRUE(game.loaded());
     ASSERT_EQ(Public_Ctrl::screenModel(), c.model);
     // A fresh player starts in the tutorial.
@@ -198,13 +198,16 @@ TEST(ScenarioNewPlayer, CoinsOfAPayoutLandOnTheMoneyText) {
 // ---- 3: the revive button plays its video after earlier adverts and a level-up ----
 
 TEST(ScenarioNewPlayer, ReviveAfterTwoRewardedAdvertsAndALevelUpPlaysItsVideo) {
-  Game game("", 7, scenario::RecordAfterTutorial());
+  Game game("", 3, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
   SubstituteSdk* sdk = Sdk();
   ASSERT_NE(sdk, nullptr);
   ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 400));
   game.Run(130);
   auto watch = [&](GameObject* button) {
+    // The rating popup may ask first on a settlement; the player answers it "later".
+    while (!game.ui()->popupNameList.empty()) game.ui()->ClosePopup();
+    game.Run(40);
     game.Tap(button);
     EXPECT_TRUE(game.RunUntil([&] { return sdk->screen() == SubstituteSdk::Screen::RewardedVideo; }, 10));
     EXPECT_TRUE(game.RunUntil([&] { return sdk->screen() == SubstituteSdk::Screen::None; }, 800));

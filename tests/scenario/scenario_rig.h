@@ -28,14 +28,17 @@ inline std::string RecordAfterTutorial() { return R"({"isBeenPlayAutoArrow":true
 
 class Game {
 public:
-  // `autoplay`: "", "good", "perfect" or "miss".
+  // `autoplay`: "", "good", "perfect" or "miss"; `mode`: the host's --mode ("" for none). `beforeFirstFrame`
+  // runs after the scene is loaded and before its first frame (to take something out of the scene).
   // `screen`: the phone screen in pixels (tall and short screens lay the canvas out differently).
   explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "",
+                const std::string& mode = "", const std::function<void()>& beforeFirstFrame = nullptr,
                 Vector2Int screen = {1080, 1920}) {
     NimbusAdsInstance::ResetStatics();
     NimbusNativeInstance::ResetStatics();
     options_.headless = true;
     options_.autoplay = autoplay;
+    options_.mode = mode;
     EngineConfig config;
     config.seed = seed;
     config.logToStderr = false;
@@ -46,6 +49,7 @@ public:
     std::string error;
     loaded_ = engine_->LoadScene("scenes/game.json", error);
     EXPECT_TRUE(loaded_) << error;
+    if (loaded_ && beforeFirstFrame) beforeFirstFrame();
   }
 
   bool loaded() const { return loaded_; }

@@ -94,7 +94,7 @@ void Engine::Frame() {
   // 8. End of frame.
   scene.EndOfFrame();
   scene.inFrame = false;
-  if (prefs_.dirty()) prefs_.Flush();
+  if (prefs_.dirty()) prefs_.FlushIfDue(time_.unscaledTime);
   backend_->Render(*this);
   backend_->Pace(targetFrameRate_);
 }
@@ -135,6 +135,7 @@ Json Engine::DumpState() {
   j["currentMode"] = nullptr;
   j["roundIndex"] = nullptr;
   j["playerData"] = nullptr;
+  j["textureBytes"] = backend_->textureBytes();
   if (stateProvider_) stateProvider_(j);
   Json log = Json::array();
   for (const auto& line : log_.lines()) log.push_back(line);

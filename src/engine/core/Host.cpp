@@ -1,5 +1,9 @@
 #include "engine/core/Host.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebHost.h"
+#endif
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,9 +14,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Replay.h"
 
@@ -36,8 +42,7 @@ bool ParseInt(std::string_view s, long long lo, long long hi, long long& out) {
 bool ParseSeconds(std::string_view s, double& out) {
   if (s.empty()) return false;
   double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+  if (!ParseFloating(s, v) || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -76,11 +81,7 @@ bool ReadFile(const fs::path& p, uintmax_t limit, std::string& out, std::string&
   return true;
 }
 
-std::string Shortest(double v) {
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, p) : std::string("0");
-}
+std::string Shortest(double v) { return FormatShortest(v); }
 
 }  // namespace
 
@@ -104,12 +105,15 @@ Runs the game. Options:
   --lang LANG              system language: zh, en or th (default: from the locale)
   --dev                    development aids on
   --autoplay HOW           a bot plays the tap modes: good, perfect or miss
+  --mode NAME              at the first menu, start the mode NAME as the menu's mode row does:
+                           AutoArrow, Arrow, Rhythm_0 or WheelSurf
   --ads HOW                how the stand-in advert service answers: fill, nofill or close-early
   --window WxH             window size in pixels (default 540x960)
   --screen WxH             the phone screen the game lays itself out for (default 1080x1920;
                            1080x2340 is a tall phone, 1080x1440 a short one)
   --fullscreen             start in fullscreen
   --screenshot FILE        write a PNG of the last frame at exit (needs the window backend)
+  --timing                 print when the first frame was presented (start-up benchmarks)
 
 Exit codes: 0 done, 2 bad arguments, 3 scene or asset error.
 )";
@@ -171,6 +175,9 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (name == "--dev") {
       if (!flag()) return false;
       o.dev = true;
+    } else if (name == "--timing") {
+      if (!flag()) return false;
+      o.reportFirstPresent = true;
     } else if (name == "--fullscreen") {
       if (!flag()) return false;
       o.fullscreen = true;
@@ -220,6 +227,16 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!take()) return false;
       if (value != "good" && value != "perfect" && value != "miss") return bad("good, perfect or miss");
       o.autoplay = value;
+    } else if (name == "--mode") {
+      if (!take()) return false;
+      std::string known;
+      bool found = false;
+      for (size_t k = 0; k < std::size(kHostModeNames); ++k) {
+        found = found || value == kHostModeNames[k];
+        known += std::string(k == 0 ? "" : k + 1 == std::size(kHostModeNames) ? " or " : ", ") + kHostModeNames[k];
+      }
+      if (!found) return bad("a mode: " + known);
+      o.mode = value;
     } else if (name == "--ads") {
       if (!take()) return false;
       if (value != "fill" && value != "nofill" && value != "close-early") return bad("fill, nofill or close-early");
@@ -288,7 +305,9 @@ int RunHost(const HostOptions& given) {
     std::cout << HostUsage();
     return kExitOk;
   }
-  HostOptions o = given;  // the engine keeps a pointer to these; they live until it is gone
+  // The engine keeps a pointer to these; they live until it is gone (in the browser, as long as the page).
+  auto heldOptions = std::make_unique<HostOptions>(given);
+  HostOptions& o = *heldOptions;
   std::string error;
 
   // The replay comes first: its seed and frame time are the run's unless the command line says otherwise.
@@ -347,7 +366,8 @@ int RunHost(const HostOptions& given) {
   if (!backend) backend = backend::CreateHeadlessBackend(o.dt, {o.screenWidth, o.screenHeight});
   config.backend = std::move(backend);
   config.hostOptions = &o;
-  Engine engine(std::move(config));
+  auto heldEngine = std::make_unique<Engine>(std::move(config));
+  Engine& engine = *heldEngine;
   if (!engine.backend().Open(engine, error)) {
     std::cerr << "hoist: " << error << "\n";
     return kExitSceneError;
@@ -381,6 +401,11 @@ int RunHost(const HostOptions& given) {
     return kExitSceneError;
   }
 
+#ifdef __EMSCRIPTEN__
+  // In the browser the page runs the frames, long after this returns.
+  web::RunInBrowser(std::move(heldEngine), std::move(heldOptions));
+  return kExitOk;
+#endif
   // A headless run without a frame count ends with its replay; a window run ends when it is closed.
   for (int n = 0; o.frames < 0 || n < o.frames; ++n) {
     engine.Frame();

@@ -28,6 +28,7 @@ struct HostOptions {
   std::optional<SystemLanguage> language;
   bool dev = false;
   std::string autoplay;            // "", "good", "perfect" or "miss": a bot plays the tap modes
+  std::string mode;                // "" or one of kHostModeNames: the mode started at the first menu
   std::string ads;                 // "", "fill", "nofill" or "close-early": how the substitute SDK answers
   // Window backend options (the SDL backend reads them).
   int windowWidth = 540, windowHeight = 960;
@@ -35,7 +36,11 @@ struct HostOptions {
   bool fullscreen = false;
   std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
   bool logToStderr = true;         // tests running the host in-process may silence the echo
+  bool reportFirstPresent = false; // --timing: print when the first frame was presented
 };
+
+// The names `--mode` takes (the game's mode types, without the wheel's trailing blank).
+inline constexpr const char* kHostModeNames[] = {"AutoArrow", "Arrow", "Rhythm_0", "WheelSurf"};
 
 enum ExitCode { kExitOk = 0, kExitBadArguments = 2, kExitSceneError = 3 };
 

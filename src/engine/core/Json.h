@@ -17,4 +17,13 @@ namespace hoist {
 double ShortestDouble(float f);
 // Parses `text`; on failure returns false and sets `error` to "line L, column C: <what>".
 bool ParseJson(std::string_view text, Json& out, std::string& error);
+
+// A number token of a JSON text (outside strings) that does not fit a double, such as 1e400.
+struct NumberSpan {
+  size_t offset = 0;
+  size_t length = 0;
+};
+std::vector<NumberSpan> OutOfRangeNumbers(std::string_view text);
+// "line L, column C" of a byte offset (both counted from 1).
+std::string LineColumn(std::string_view text, size_t offset);
 }  // namespace hoist

@@ -2,10 +2,17 @@
 // The key-value preference store: string keys to string values, kept in memory and written to
 // <data folder>/prefs.json at the end of a frame that changed it.
 //
-// Writing is crash-safe: the new content goes to prefs.json.tmp in the same folder, is flushed to disk,
-// the previous good file is kept as prefs.json.bak and the new one is renamed over prefs.json. At start a
-// missing file is an empty store; an unreadable one is moved aside as prefs.json.corrupt-<timestamp> (never
-// deleted) and the backup is tried; one log line says what happened.
+// Writing is crash-safe: the new content goes to a temporary file of its own in the same folder
+// (prefs.json.tmp-<pid>-<n>), is flushed to disk, the previous good file is kept as prefs.json.bak and the
+// new one is renamed over prefs.json. At start a missing file is an empty store; an unreadable one is moved
+// aside as prefs.json.corrupt-<timestamp> (never deleted) and the backup is tried; one log line says what
+// happened. While an unreadable prefs.json is still in place the backup is never touched.
+//
+// One copy of the game owns a data folder: the store takes an advisory lock (prefs.lock). A second copy
+// started on the same folder reads the values, warns once and never writes.
+//
+// A failed write is not retried every frame: the end-of-frame flush tries again after kRetrySeconds or as
+// soon as the values change, with one log line per run of failures.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,11 +32,28 @@ class PrefsStore {
 public:
   // An empty folder keeps the store in memory only (tests that do not care about the file).
   explicit PrefsStore(std::filesystem::path folder = {});
+  ~PrefsStore();
+  PrefsStore(PrefsStore&& other) noexcept;
+  PrefsStore& operator=(PrefsStore&& other) noexcept;
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  static constexpr double kRetrySeconds = 5;
 
   // Reads the file (with the recovery described above). Returns the log line it wrote, if any.
   std::string Load();
   // Writes when changed; false (and one log line until the next success) when the write failed.
   bool Flush();
+  // The end-of-frame write: like Flush, but after a failure it waits until `nowSeconds` is kRetrySeconds
+  // past the failed attempt, unless the values changed since.
+  bool FlushIfDue(double nowSeconds);
+  // Changes are not reaching the disk: the last write failed, or another copy owns the folder.
+  bool savingBlocked() const { return failing_ || readOnly_; }
+  // Another copy of the game holds the folder's lock: this store never writes.
+  bool readOnly() const { return readOnly_; }
+  int writeAttempts() const { return writeAttempts_; }
+  // Tests: moving a file aside fails, as for a file the game may not rename.
+  static void SetMoveAsideFailsForTest(bool fails);
 
   const std::string* Find(std::string_view key) const;
   void Set(std::string_view key, std::string_view value);
@@ -46,9 +70,20 @@ public:
                     std::string& error);
 
 private:
+  void TakeLock();
+  void ReleaseLock();
+  std::filesystem::path TempName(const char* base);
+
   std::filesystem::path folder_;
   std::map<std::string, std::string, std::less<>> values_;
   bool dirty_ = false;
   bool failing_ = false;
+  bool readOnly_ = false;
+  bool mainBad_ = false;              // prefs.json is unreadable and could not be moved aside
+  bool changedSinceFailure_ = false;
+  double lastFailure_ = 0;
+  int writeAttempts_ = 0;
+  int tempCounter_ = 0;
+  int lockFd_ = -1;
 };
 }  // namespace hoist

@@ -564,6 +564,7 @@ public:                                                                         
     ::hoist::reflect::CopyRecord(*this, static_cast<T&>(s), c);                                     \
   }                                                                                                 \
   std::unique_ptr<Component> CreateSameType() const override { return std::make_unique<T>(); }     \
+  uint8_t phases() const override { return ::hoist::PhasesOf<T>(); }                                \
                                                                                                     \
 private:
 

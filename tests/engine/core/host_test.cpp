@@ -130,6 +130,10 @@ TEST(HostArgs, BadValuesExitTwoWithAMessage) {
       {{"--lang", "fr"}, "zh, en or th"},
       {{"--autoplay", "great"}, "good, perfect or miss"},
       {{"--ads", "maybe"}, "fill, nofill or close-early"},
+      {{"--mode", "Rhythm"}, "AutoArrow, Arrow, Rhythm_0 or WheelSurf"},
+      {{"--mode", "WheelSurf "}, "AutoArrow, Arrow, Rhythm_0 or WheelSurf"},
+      {{"--mode", "autoarrow"}, "AutoArrow, Arrow, Rhythm_0 or WheelSurf"},
+      {{"--mode"}, "--mode needs a value"},
       {{"--window", "540"}, "WIDTHxHEIGHT"},
       {{"--window", "0x0"}, "WIDTHxHEIGHT"},
       {{"--window", "540x960x3"}, "WIDTHxHEIGHT"},
@@ -154,7 +158,7 @@ TEST(HostArgs, EveryOptionLands) {
   ASSERT_TRUE(hoist::ParseHostOptions(
       {"--headless", "--frames", "12", "--dt=0.02", "--seed", "4294967295", "--scene", "scenes/x.json", "--assets",
        "/a", "--data-dir", "/d", "--record", "r.replay", "--replay", "p.replay", "--dump-state", "-", "--platform",
-       "phone", "--lang", "th", "--dev", "--autoplay", "perfect", "--ads", "close-early", "--window", "720x1280",
+       "phone", "--lang", "th", "--dev", "--autoplay", "perfect", "--mode", "Rhythm_0", "--ads", "close-early", "--window", "720x1280",
        "--fullscreen", "--screenshot", "s.png"},
       o, err))
       << err;
@@ -173,6 +177,7 @@ TEST(HostArgs, EveryOptionLands) {
   EXPECT_EQ(o.language, SystemLanguage::Thai);
   EXPECT_TRUE(o.dev);
   EXPECT_EQ(o.autoplay, "perfect");
+  EXPECT_EQ(o.mode, "Rhythm_0");
   EXPECT_EQ(o.ads, "close-early");
   EXPECT_EQ(o.windowWidth, 720);
   EXPECT_EQ(o.windowHeight, 1280);
@@ -182,8 +187,8 @@ TEST(HostArgs, EveryOptionLands) {
   HostRunResult help = Host({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* opt : {"--headless", "--frames", "--dt", "--seed", "--scene", "--assets", "--data-dir", "--record",
-                          "--replay", "--dump-state", "--platform", "--lang", "--dev", "--autoplay", "--ads",
-                          "--window", "--fullscreen", "--screenshot"})
+                          "--replay", "--dump-state", "--platform", "--lang", "--dev", "--autoplay", "--mode",
+                          "--ads", "--window", "--fullscreen", "--screenshot"})
     EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 }
 

@@ -1,6 +1,7 @@
 // The preference store on disk: written through a temporary file and a rename, the previous good file
 // kept as the backup, an unreadable file moved aside (never deleted) and the backup tried, one log line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -200,6 +201,124 @@ TEST(PrefsStore, FailedWriteKeepsTheValuesAndLogsOnce) {
   int errors = 0;
   for (const auto& l : quiet.engine->log().lines()) errors += l.find("cannot write") != std::string::npos;
   EXPECT_EQ(errors, 1);
+}
+
+TEST(PrefsStore, AGoodBackupIsNeverReplacedWhileTheMainFileIsKnownBad) {
+  // The unreadable prefs.json cannot be moved aside: the writes that follow must leave the good backup alone.
+  TempDir d;
+  QuietEngine quiet;
+  d.Write("prefs.json", "{\"coin\":\"5\"");
+  d.Write("prefs.json.bak", "{\"coin\":\"4\"}");
+  hoist::PrefsStore::SetMoveAsideFailsForTest(true);
+  hoist::PrefsStore s(d.path);
+  const std::string line = s.Load();
+  EXPECT_NE(line.find("could not move it aside"), std::string::npos) << line;
+  EXPECT_EQ(line.find("moved aside to"), std::string::npos) << "the log says what really happened: " << line;
+  EXPECT_EQ(*s.Find("coin"), "4");
+  s.Set("coin", "6");
+  ASSERT_TRUE(s.Flush());
+  hoist::PrefsStore::SetMoveAsideFailsForTest(false);
+  EXPECT_EQ(d.Read("prefs.json.bak"), "{\"coin\":\"4\"}") << "the backup is the good file, not the corrupt one";
+  auto aside = d.Names("prefs.json.corrupt-");
+  ASSERT_EQ(aside.size(), 1u) << "a copy of the unreadable file is kept";
+  EXPECT_EQ(d.Read(aside[0]), "{\"coin\":\"5\"");
+  // Once the main file is good again the usual rotation resumes.
+  s.Set("coin", "7");
+  ASSERT_TRUE(s.Flush());
+  std::map<std::string, std::string, std::less<>> bak;
+  std::string err;
+  ASSERT_TRUE(hoist::PrefsStore::Parse(d.Read("prefs.json.bak"), bak, err)) << err;
+  EXPECT_EQ(bak["coin"], "6");
+}
+
+TEST(PrefsStore, FailedWritesBackOffUntilLaterOrTheNextChange) {
+  TempDir d;
+  QuietEngine quiet;
+  d.Write("notafolder", "x");
+  hoist::PrefsStore s(d.path / "notafolder" / "sub");
+  s.Load();
+  s.Set("coin", "1");
+  // 20,000 frames of 1/80 s (250 s) with nothing new to save.
+  for (int frame = 0; frame < 20000; ++frame) s.FlushIfDue(frame / 80.0);
+  EXPECT_EQ(s.writeAttempts(), 50) << "one attempt every " << hoist::PrefsStore::kRetrySeconds << " s";
+  EXPECT_TRUE(s.savingBlocked());
+  // A change is tried at once, not after the wait.
+  s.Set("coin", "2");
+  s.FlushIfDue(250.01);
+  EXPECT_EQ(s.writeAttempts(), 51);
+  s.FlushIfDue(250.02);
+  EXPECT_EQ(s.writeAttempts(), 51);
+  int errors = 0;
+  for (const auto& l : quiet.engine->log().lines()) errors += l.find("cannot write") != std::string::npos;
+  EXPECT_EQ(errors, 1) << "one log line for the whole run of failures";
+  for (const auto& l : quiet.engine->log().lines()) {
+    if (l.find("cannot write") != std::string::npos) {
+      EXPECT_NE(l.find("cannot create the folder"), std::string::npos) << "the real problem, not 'No such file': " << l;
+    }
+  }
+}
+
+TEST(PrefsStore, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
+  TempDir d;
+  QuietEngine quiet;
+  d.Write("prefs.json", "{\"coin\":\"5\"}");
+  d.Write("prefs.json.tmp", "{\"coin\":\"9");  // left by a copy killed while writing
+  hoist::PrefsStore first(d.path);
+  first.Load();
+  EXPECT_FALSE(first.readOnly());
+  EXPECT_TRUE(d.Names("prefs.json.tmp").empty()) << "the owner clears temporary files left by a crash";
+  {
+    hoist::PrefsStore second(d.path);
+    second.Load();
+    EXPECT_TRUE(second.readOnly());
+    EXPECT_TRUE(second.savingBlocked());
+    EXPECT_EQ(*second.Find("coin"), "5");
+    second.Set("coin", "8");
+    EXPECT_FALSE(second.Flush());
+    for (int i = 0; i < 100; ++i) second.FlushIfDue(i);
+    EXPECT_EQ(second.writeAttempts(), 0);
+    first.Set("coin", "6");
+    ASSERT_TRUE(first.Flush());
+  }
+  int warnings = 0;
+  for (const auto& l : quiet.engine->log().lines()) warnings += l.find("another copy of the game") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_NE(d.Read("prefs.json").find("\"6\""), std::string::npos);
+  EXPECT_TRUE(d.Names("prefs.json.tmp").empty());
+  // When the owner is gone the folder is free again.
+  first = hoist::PrefsStore();
+  hoist::PrefsStore third(d.path);
+  third.Load();
+  EXPECT_FALSE(third.readOnly());
+}
+
+TEST(PrefsStore, TwoCopiesSavingInTurnNeverTearTheFile) {
+  // Two processes on one folder: the one without the lock never writes, so the file is always whole.
+  TempDir d;
+  QuietEngine quiet;
+  hoist::PrefsStore owner(d.path);
+  owner.Load();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    hoist::PrefsStore other(d.path);
+    other.Load();
+    for (int i = 0; i < 50; ++i) {
+      other.Set("coin", std::to_string(1000 + i));
+      other.Flush();
+    }
+    ::_exit(other.readOnly() && other.writeAttempts() == 0 ? 0 : 1);
+  }
+  for (int i = 0; i < 50; ++i) {
+    owner.Set("coin", std::to_string(i));
+    ASSERT_TRUE(owner.Flush());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::map<std::string, std::string, std::less<>> main;
+  std::string err;
+  ASSERT_TRUE(hoist::PrefsStore::Parse(d.Read("prefs.json"), main, err)) << err;
+  EXPECT_EQ(main["coin"], "49");
 }
 
 TEST(PrefsStore, EngineWritesAtTheEndOfAFrameThatChangedIt) {
