@@ -165,8 +165,9 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   if (aim_ == Aim::None) return;
   GameManager* gm = GameManager::instance;
   if (!gm) return;
+  // The screens on show decide first: a settlement or a revive offer is answered whatever state the mode
+  // left the game in (the Arrow and rhythm modes leave it at Run on their end screens).
   const char* screen = "other";
-  // The Arrow and rhythm modes leave the game state at Run on their end screens.
   if (PanelUp("Settlement"))
     screen = "settlement";
   else if (PanelUp("Revive"))

@@ -124,7 +124,8 @@ bool ParseReplay(std::string_view text, std::string_view label, ReplayFile& out,
       } else {
         if (file.dt) return fail(lineNo, "a second dt line");
         double d = 0;
-        if (!ParseDouble(value, d) || d <= 0 || d > 1) return fail(lineNo, "dt \"" + std::string(value) + "\" is not a frame time above 0 and at most 1 second");
+        if (!ParseDouble(value, d) || d < kMinFrameTime || d > kMaxFrameTime)
+          return fail(lineNo, "dt \"" + std::string(value) + "\" is not a frame time from 0.0001 to 1 second");
         file.dt = d;
       }
       continue;
@@ -133,6 +134,8 @@ bool ParseReplay(std::string_view text, std::string_view label, ReplayFile& out,
     ReplayEvent ev;
     if (!ParseDouble(first, ev.time)) return fail(lineNo, "\"" + std::string(first) + "\" is neither seed, dt nor an event time in seconds");
     if (ev.time < 0) return fail(lineNo, "event time " + std::string(first) + " is negative");
+    if (ev.time > kMaxReplayTime)
+      return fail(lineNo, "event time " + std::string(first) + " is more than three days (" + Shortest(kMaxReplayTime) + " s) after the start");
     if (ev.time < lastTime) return fail(lineNo, "event time " + std::string(first) + " is earlier than the event before it");
     std::string_view kind = NextWord(rest);
     if (kind == "down" || kind == "move" || kind == "up") {

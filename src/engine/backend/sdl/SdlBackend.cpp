@@ -263,10 +263,12 @@ void SdlBackend::Render(Engine& engine) {
   if (showFrameTime_) {
     std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
                   frameMsAverage_ > 0 ? 1000.0 / frameMsAverage_ : 0.0);
-    SDL_FRect back{8, 8, 330, 48};
+    // Top middle, above the level line: the corners hold the money box and the options button.
+    const float left = (static_cast<float>(options_.logical.x) - 330) / 2;
+    SDL_FRect back{left, 8, 330, 48};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
     SDL_RenderFillRectF(renderer_, &back);
-    scene_->DrawLabel(overlay_, 16, 12, 32, Color(1, 0.92f, 0.2f, 1));
+    scene_->DrawLabel(overlay_, left + 8, 12, 32, Color(1, 0.92f, 0.2f, 1));
   }
   drewFrame_ = true;
   if (pendingScreenshot_) {
@@ -337,7 +339,13 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     return false;
   }
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec) &&
+      !std::filesystem::create_directories(file.parent_path(), ec) && ec) {
+    // The folder's own problem (read-only, not a folder), not the "cannot open" of the write that follows.
+    error = "screenshot " + file.string() + " was not written: cannot create the folder: " + ec.message();
+    SDL_FreeSurface(s);
+    return false;
+  }
   ok = IMG_SavePNG(s, file.string().c_str()) == 0;
   SDL_FreeSurface(s);
   if (!ok) {
@@ -355,6 +363,7 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
   so.fullscreen = o.fullscreen;
+  so.logical = {o.screenWidth, o.screenHeight};
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
   if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
