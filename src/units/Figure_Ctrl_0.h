@@ -13,7 +13,8 @@
 // 1.1 below the shoulder). Held items draw at order 2 (at the body), 3 (placed things) and 5 (hand pieces).
 // Animator states by "id"/"list": Idle 0; Carry1_0 / Carry1_1 (1, list 1 or any other); Carry2_0 / Carry2_1 /
 // Carry2_3 (2, list 1, 3 or any other); Toss 3; Win -1; Fail -2; BigWin -3; Dance0..2 (4, list 0..2). The
-// carrying states blend from rest (Blend 0) to the lifted pose (Blend 1) and ask for the "Hard" face.
+// carrying states blend from rest (Blend 0) to the lifted pose (Blend 1) and ask for the "Hard" face; the
+// dances blend between their two poses by "Blend" too, so the rhythm game's sway drives them.
 #include <string>
 #include <vector>
 

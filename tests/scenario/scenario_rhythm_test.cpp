@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
+#include "units/Figure_Ctrl_0.h"
 #include "scenario/scenario_rig.h"
 
 using scenario::Game;
@@ -294,4 +295,45 @@ TEST(ScenarioRhythm, ALostGameOffersTheReviveThenSettlesWithTheExperienceDropped
   ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Settlement"); }, 1200)) << LogTail();
   EXPECT_EQ(PlayerStorageData_Ctrl::instance->viceExp, game->record()->figureDatas[0].exp);
   EXPECT_EQ(game->ui()->GetElement<Text>("Panel", "Settlement", "Title_Text", "test")->text, "Try Again!");
+}
+
+TEST(ScenarioRhythm, AHitDancesAndTheFigureSwaysOnWithTheBeatBetweenHits) {
+  auto game = RhythmGame("", [](Mode_Rhythm_0& m) { m.musicsScoreData = SmallScore(40, 0.25f, {8}); });
+  ASSERT_TRUE(game->loaded());
+  ASSERT_TRUE(game->RunUntil([&] { return Playing(*game); }, 400)) << LogTail();
+  Mode_Rhythm_0* mode = Rhythm();
+  Figure_Ctrl_0* figure = game->gm()->currentBody();
+  ASSERT_NE(figure, nullptr);
+  Animator* anime = figure->anime();
+  ASSERT_NE(anime, nullptr);
+  ASSERT_TRUE(game->RunUntil([&] { return !mode->rhythmDatas.empty() && mode->rhythmDatas.front().progress >= 1; }, 400));
+  TapScreen(*game);
+  game->Run(1);
+  ASSERT_EQ(mode->goodCount, 1);
+  ASSERT_TRUE(mode->lastDoubleFloatPack.has_value());
+  game->Run(2);
+  EXPECT_EQ(anime->currentStateName(), "Dance" + std::to_string(static_cast<int>(mode->lastDoubleFloatPack->value_1)));
+  EXPECT_FALSE(mode->figureFreeDance);
+  // After the hit's quick moves the figure sways on its own: the dance keeps moving its arm.
+  ASSERT_TRUE(game->RunUntil([&] { return mode->figureFreeDance; }, 100));
+  Transform* arm = anime->transform()->Find("Arm_R");
+  ASSERT_NE(arm, nullptr);
+  float lo = 1e9f, hi = -1e9f;
+  for (int i = 0; i < 80; ++i) {
+    game->Run(1);
+    float z = arm->localEulerAngles().z;
+    lo = std::min(lo, z);
+    hi = std::max(hi, z);
+  }
+  EXPECT_GT(hi - lo, 20.f);
+  EXPECT_TRUE(anime->currentStateName().rfind("Dance", 0) == 0);
+  // The moves come from "Blend", which the mode drives: held still, the dance holds its pose.
+  mode->figureFreeDance = false;
+  anime->SetFloat("Blend", 0.5f);
+  game->Run(2);
+  const float held = arm->localEulerAngles().z;
+  for (int i = 0; i < 40; ++i) {
+    game->Run(1);
+    EXPECT_NEAR(arm->localEulerAngles().z, held, 0.5f);
+  }
 }
