@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/FigureSilhouette.h"
 #include "game/GameManager.h"
 #include "game/GameManager_StageLinks.h"
 #include "units/AnimeEvent.h"
@@ -122,8 +123,7 @@ Figure_Ctrl_0* GameManager::SetFigureSkin(int figureIndex, int skinIndex) {
   body->transform()->SetLocalEulerAngles(Vector3::zero());
   figure->_anime = body->GetComponentInChildren<Animator>(true);
   figure->Init();
-  if (figure->bodyMaterial) figure->bodyMaterial->SetFloat("_High", 0);
-  if (figure->headMaterial) figure->headMaterial->SetColor("_Color", Color::white());
+  figure_silhouette::Glow(figure, false);
   if (AnimeEvent* events = body->GetComponentInChildren<AnimeEvent>(true)) {
     // A pooled body comes back with the forwarder of its last use; one is enough.
     events->animationStringEvent.RemoveAllListeners();

@@ -111,6 +111,8 @@ Runs the game. Options:
                            AutoArrow, Arrow, Rhythm_0 or WheelSurf
   --ads HOW                how the stand-in advert service answers: fill, nofill or close-early
   --window WxH             window size in pixels (default 540x960)
+  --screen WxH             the phone screen the game lays itself out for (default 1080x1920;
+                           1080x2340 is a tall phone, 1080x1440 a short one)
   --fullscreen             start in fullscreen
   --screenshot FILE        write a PNG of the last frame at exit (needs the window backend)
   --timing                 print when the first frame was presented (start-up benchmarks)
@@ -242,6 +244,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!take()) return false;
       if (value != "fill" && value != "nofill" && value != "close-early") return bad("fill, nofill or close-early");
       o.ads = value;
+    } else if (name == "--screen") {
+      if (!take()) return false;
+      size_t x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(std::string_view(value).substr(0, x), 100, 8192, w) ||
+          !ParseInt(std::string_view(value).substr(x + 1), 100, 8192, h))
+        return bad("a screen size WIDTHxHEIGHT, each from 100 to 8192 (1080x1920)");
+      o.screenWidth = static_cast<int>(w);
+      o.screenHeight = static_cast<int>(h);
     } else if (name == "--window") {
       if (!take()) return false;
       size_t x = value.find('x');
@@ -355,6 +366,7 @@ int RunHost(const HostOptions& given) {
   config.language = o.language;
   config.dev = o.dev;
   config.logToStderr = o.logToStderr;
+  if (!backend) backend = backend::CreateHeadlessBackend(o.dt, {o.screenWidth, o.screenHeight});
   config.backend = std::move(backend);
   config.hostOptions = &o;
   auto heldEngine = std::make_unique<Engine>(std::move(config));

@@ -263,10 +263,12 @@ void SdlBackend::Render(Engine& engine) {
   if (showFrameTime_) {
     std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
                   frameMsAverage_ > 0 ? 1000.0 / frameMsAverage_ : 0.0);
-    SDL_FRect back{8, 8, 330, 48};
+    // Top middle, above the level line: the corners hold the money box and the options button.
+    const float left = (static_cast<float>(options_.logical.x) - 330) / 2;
+    SDL_FRect back{left, 8, 330, 48};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
     SDL_RenderFillRectF(renderer_, &back);
-    scene_->DrawLabel(overlay_, 16, 12, 32, Color(1, 0.92f, 0.2f, 1));
+    scene_->DrawLabel(overlay_, left + 8, 12, 32, Color(1, 0.92f, 0.2f, 1));
   }
   drewFrame_ = true;
   if (pendingScreenshot_) {
@@ -361,6 +363,7 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
   so.fullscreen = o.fullscreen;
+  so.logical = {o.screenWidth, o.screenHeight};
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
   if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
