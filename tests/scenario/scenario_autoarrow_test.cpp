@@ -28,15 +28,16 @@ TEST(ScenarioAutoArrow, FreshPlayerWinsTheTutorialAndReturnsToTheMenu) {
   EXPECT_EQ(game.mode()->modeType(), "AutoArrow");
 
   int levelBefore = game.record()->figureDatas.at(0).level;
-  // Three scoring taps win; the level-up shows run; no TossUp mode exists, so the settlement follows.
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, kFramesPerGame))
+  // Three scoring taps win; the level-up shows run; the TossUp bonus game follows and ends in the settlement.
+  ASSERT_TRUE(game.RunUntil([&] { return game.gm()->roundIndex == 3; }, kFramesPerGame))
       << "over ui " << EventSystem::IsPointerOverGameObject() << " top "
       << (EventSystem::RaycastTopmost(Vector2(Input::mousePosition().x, Input::mousePosition().y))
               ? EventSystem::RaycastTopmost(Vector2(Input::mousePosition().x, Input::mousePosition().y))->name
               : std::string("none"))
       << " progress " << game.mode()->progress << " round " << game.gm()->roundIndex << ", stage " << game.mode()->gameStage << ", taps "
       << game.bot()->tapsMade() << "\n" << LogTail();
-  EXPECT_EQ(game.gm()->roundIndex, 3);
+  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, kFramesPerGame)) << LogTail();
+  EXPECT_EQ(game.gm()->currentMode->modeType(), "TossUp");
   const FigureStorageData& figure = game.record()->figureDatas.at(0);
   EXPECT_TRUE(figure.level > levelBefore || figure.exp > 0);
   EXPECT_EQ(PlayerStorageData_Ctrl::instance->viceExp, figure.exp);  // the provisional experience is committed

@@ -1,5 +1,9 @@
 #include "engine/core/Host.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebHost.h"
+#endif
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,12 +12,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Replay.h"
 
@@ -37,8 +44,7 @@ bool ParseInt(std::string_view s, long long lo, long long hi, long long& out) {
 bool ParseSeconds(std::string_view s, double& out) {
   if (s.empty()) return false;
   double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+  if (!ParseFloating(s, v) || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -77,11 +83,7 @@ bool ReadFile(const fs::path& p, uintmax_t limit, std::string& out, std::string&
   return true;
 }
 
-std::string Shortest(double v) {
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, p) : std::string("0");
-}
+std::string Shortest(double v) { return FormatShortest(v); }
 
 }  // namespace
 
@@ -109,6 +111,8 @@ Runs the game. Options:
                            AutoArrow, Arrow, Rhythm_0 or WheelSurf
   --ads HOW                how the stand-in advert service answers: fill, nofill or close-early
   --window WxH             window size in pixels (default 540x960)
+  --screen WxH             the phone screen the game lays itself out for (default 1080x1920;
+                           1080x2340 is a tall phone, 1080x1440 a short one)
   --fullscreen             start in fullscreen
   --screenshot FILE        write a PNG of the last frame at exit (needs the window backend)
   --timing                 print when the first frame was presented (start-up benchmarks)
@@ -187,7 +191,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (name == "--dt") {
       double d = 0;
       if (!take()) return false;
-      if (!ParseSeconds(value, d) || d <= 0 || d > 1) return bad("a frame time above 0 and at most 1 second");
+      if (!ParseSeconds(value, d) || d < hoist::kMinFrameTime || d > hoist::kMaxFrameTime)
+        return bad("a frame time from 0.0001 to 1 second");
       o.dt = d;
       o.dtGiven = true;
     } else if (name == "--seed") {
@@ -239,6 +244,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!take()) return false;
       if (value != "fill" && value != "nofill" && value != "close-early") return bad("fill, nofill or close-early");
       o.ads = value;
+    } else if (name == "--screen") {
+      if (!take()) return false;
+      size_t x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(std::string_view(value).substr(0, x), 100, 8192, w) ||
+          !ParseInt(std::string_view(value).substr(x + 1), 100, 8192, h))
+        return bad("a screen size WIDTHxHEIGHT, each from 100 to 8192 (1080x1920)");
+      o.screenWidth = static_cast<int>(w);
+      o.screenHeight = static_cast<int>(h);
     } else if (name == "--window") {
       if (!take()) return false;
       size_t x = value.find('x');
@@ -294,7 +308,9 @@ int RunHost(const HostOptions& given) {
     std::cout << HostUsage();
     return kExitOk;
   }
-  HostOptions o = given;  // the engine keeps a pointer to these; they live until it is gone
+  // The engine keeps a pointer to these; they live until it is gone (in the browser, as long as the page).
+  auto heldOptions = std::make_unique<HostOptions>(given);
+  HostOptions& o = *heldOptions;
   std::string error;
 
   // The replay comes first: its seed and frame time are the run's unless the command line says otherwise.
@@ -350,9 +366,11 @@ int RunHost(const HostOptions& given) {
   config.language = o.language;
   config.dev = o.dev;
   config.logToStderr = o.logToStderr;
+  if (!backend) backend = backend::CreateHeadlessBackend(o.dt, {o.screenWidth, o.screenHeight});
   config.backend = std::move(backend);
   config.hostOptions = &o;
-  Engine engine(std::move(config));
+  auto heldEngine = std::make_unique<Engine>(std::move(config));
+  Engine& engine = *heldEngine;
   if (!engine.backend().Open(engine, error)) {
     std::cerr << "hoist: " << error << "\n";
     return kExitSceneError;
@@ -388,6 +406,11 @@ int RunHost(const HostOptions& given) {
     return kExitSceneError;
   }
 
+#ifdef __EMSCRIPTEN__
+  // In the browser the page runs the frames, long after this returns.
+  web::RunInBrowser(std::move(heldEngine), std::move(heldOptions));
+  return kExitOk;
+#endif
   // A headless run without a frame count ends with its replay; a window run ends when it is closed.
   for (int n = 0; o.frames < 0 || n < o.frames; ++n) {
     engine.Frame();
@@ -415,11 +438,13 @@ int RunHost(const HostOptions& given) {
     if (o.dumpStateFile == "-") {
       std::cout << text << std::flush;
     } else {
+      errno = 0;
       std::ofstream out(o.dumpStateFile, std::ios::binary | std::ios::trunc);
       out << text;
       out.close();
       if (!out) {
-        std::cerr << "hoist: --dump-state: cannot write " << o.dumpStateFile << "\n";
+        std::cerr << "hoist: --dump-state: cannot write " << o.dumpStateFile << ": "
+                  << (errno ? std::strerror(errno) : "write failed") << "\n";
         if (code == kExitOk) code = kExitBadArguments;
       }
     }

@@ -1,5 +1,7 @@
 #include "engine/core/Json.h"
 
+#include "engine/core/NumberText.h"
+
 #include <charconv>
 #include <algorithm>
 #include <cctype>
@@ -11,10 +13,9 @@ namespace hoist {
 
 double ShortestDouble(float f) {
   if (!std::isfinite(f)) return static_cast<double>(f);
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  double d = 0;
+  ParseFloating(FormatShortest(f), d);
+  return d;
 }
 
 std::string LineColumn(std::string_view text, size_t offset) {

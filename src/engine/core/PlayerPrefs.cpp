@@ -18,6 +18,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebHost.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace hoist {
@@ -101,6 +105,9 @@ PrefsStore& PrefsStore::operator=(PrefsStore&& other) noexcept {
 }
 
 void PrefsStore::SetBackgroundWrites(bool on) {
+#ifdef __EMSCRIPTEN__
+  on = false;  // the browser build has no threads: its writes stay at the end of the frame
+#endif
   if (on == (writer_ != nullptr)) return;
   if (on) {
     writer_ = std::make_unique<Writer>();
@@ -372,6 +379,9 @@ bool PrefsStore::Apply(const WriteOutcome& outcome, double nowSeconds, bool back
     return false;
   }
   mainBad_ = false;
+#ifdef __EMSCRIPTEN__
+  web::PersistDataFolder();  // in the browser a file is kept only once it reaches IndexedDB
+#endif
   failing_ = false;
   if (!background) dirty_ = false;
   return true;

@@ -15,6 +15,7 @@ Scene::~Scene() { Clear(); }
 GameObject* Scene::CreateObject(std::string_view name, Transform* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(this, name, GameObject::NextInstanceId()));
   GameObject* go = owned.get();
+  if (loading_ > 0) ++loadedObjects_;
   objects_.push_back(std::move(owned));
   byId_[go->GetInstanceID()] = go;
   if (parent && parent->gameObject()->scene() == this) {

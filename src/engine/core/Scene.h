@@ -140,6 +140,7 @@ private:
   std::vector<std::string> prefabsLoading_;  // the chain of prefab files being read, against cycles
   std::filesystem::path loadDir_;  // folder of the scene file being loaded from disk
   int loading_ = 0;       // while > 0 new components wait for the loader to wake them
+  size_t loadedObjects_ = 0;  // objects made by the load in progress (templates, instances, plain objects)
   int stepping_ = 0;      // routine steps on the stack
   int nextColliderId_ = 1;
   std::unordered_map<int, GameObject*> byId_;

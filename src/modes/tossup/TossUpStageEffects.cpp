@@ -104,11 +104,14 @@ void TossUpStageCyclicScroll_Ctrl::SetValue(float value) {
   const Vector3 s = AxisUnit(axisType) * (plusOrMinus ? 1.0f : -1.0f);
   const Vector3 p = s * -1.0f;
   // Slots wrap by the remainder with the dividend's sign; k is kept as a float so a huge value cannot
-  // overflow an integer, and the remainder is taken in floating point for the same reason.
+  // overflow an integer, and the remainder is taken in floating point for the same reason. The slot is
+  // i − k in both directions: each step of k moves the row back by one slot against its motion, which is
+  // what keeps it seamless (counting i + k for the positive direction would jump the row back two slots
+  // at every wrap).
   for (int i = 0; i < n; ++i) {
     Transform* target = targets[static_cast<size_t>(i)];
     if (!target) continue;
-    float slot = plusOrMinus ? static_cast<float>(i) + k : static_cast<float>(i) - k;
+    float slot = static_cast<float>(i) - k;
     float c = std::fmod(slot, static_cast<float>(n));
     target->SetLocalPosition(p * (D * c) + s * progress - s * (D * k) - s * (D * differMultiple));
   }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
 #include "engine/ui/InputField.h"
 #include "ui/widgets/WidgetBinding.h"
 
@@ -18,8 +19,7 @@ std::optional<float> InputFieldNumb_Ctrl::ParseNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   float value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (!hoist::ParseFloating(text, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/backend/sdl/SpriteDecode.h"
+
 namespace hoist::backend {
 
-SDL_Surface* RasterisePicture(const std::vector<uint8_t>& bytes, bool svg, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* surf = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (!surf) return nullptr;
+SDL_Surface* RasterisePicture(const std::vector<uint8_t>& bytes, bool svg, int w, int h, std::string* error) {
+  std::string why;
+  SDL_Surface* surf = DecodeSprite(bytes.data(), bytes.size(), svg ? ImageKind::Svg : ImageKind::Png, w, h, why);
+  if (!surf) {
+    if (error) *error = why;
+    return nullptr;
+  }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surf);
   return rgba;
@@ -24,7 +27,16 @@ SDL_Surface* RasterisePicture(const std::vector<uint8_t>& bytes, bool svg, int w
 SDL_Surface* ReadCachedRaster(const std::filesystem::path& file, int w, int h) {
   std::error_code ec;
   if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
-  SDL_Surface* surf = IMG_Load(file.c_str());
+  // Our own PNGs, but read as any picture is: by the PNG loader only, the pixel cap checked first.
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  if (!in) return nullptr;
+  const Sint64 size = SDL_RWsize(in);
+  std::vector<uint8_t> bytes(size > 0 && size < (Sint64(1) << 30) ? static_cast<size_t>(size) : 0);
+  const bool read = !bytes.empty() && SDL_RWread(in, bytes.data(), 1, bytes.size()) == bytes.size();
+  SDL_RWclose(in);
+  if (!read) return nullptr;
+  std::string why;
+  SDL_Surface* surf = DecodeSprite(bytes.data(), bytes.size(), ImageKind::Png, 0, 0, why);
   if (!surf) return nullptr;
   // The rasteriser rounds a pixel up now and then (216 x 108 asked, 217 x 109 made): the file holds what it made.
   if (std::abs(surf->w - w) > 2 || std::abs(surf->h - h) > 2) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,9 +21,10 @@ namespace hoist::backend {
 // The bytes of a picture shared with the worker (sprites may outlive or predate the job; the copy is small).
 using PictureBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
-// Decodes `bytes` (SVG at w x h, or PNG at its own size when w is 0) into an RGBA32 surface; nullptr when
-// the picture does not decode. Safe on any thread.
-SDL_Surface* RasterisePicture(const std::vector<uint8_t>& bytes, bool svg, int w, int h);
+// Decodes `bytes` (SVG at w x h, or PNG at its own size when w is 0) into an RGBA32 surface through
+// DecodeSprite (each kind by its own loader, the pixel cap checked first); nullptr when the picture does not
+// decode, with the reason in `error` when given. Safe on any thread.
+SDL_Surface* RasterisePicture(const std::vector<uint8_t>& bytes, bool svg, int w, int h, std::string* error = nullptr);
 // Reads a PNG kept by the disk cache; nullptr when it is missing, broken or not about w x h (the rasteriser
 // may round a side up by a pixel). Safe on any thread.
 SDL_Surface* ReadCachedRaster(const std::filesystem::path& file, int w, int h);

@@ -185,6 +185,7 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
           it = fingers_.end() - 1;
         }
         ev.fingerId = it->second;
+        ev.touch = true;
         ev.type = e.type == SDL_FINGERDOWN ? hoist::InputEvent::Type::Down
                   : e.type == SDL_FINGERUP ? hoist::InputEvent::Type::Up
                                            : hoist::InputEvent::Type::Move;
@@ -262,10 +263,12 @@ void SdlBackend::Render(Engine& engine) {
   if (showFrameTime_) {
     std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
                   frameMsAverage_ > 0 ? 1000.0 / frameMsAverage_ : 0.0);
-    SDL_FRect back{8, 8, 330, 48};
+    // Top middle, above the level line: the corners hold the money box and the options button.
+    const float left = (static_cast<float>(options_.logical.x) - 330) / 2;
+    SDL_FRect back{left, 8, 330, 48};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
     SDL_RenderFillRectF(renderer_, &back);
-    scene_->DrawLabel(overlay_, 16, 12, 32, Color(1, 0.92f, 0.2f, 1));
+    scene_->DrawLabel(overlay_, left + 8, 12, 32, Color(1, 0.92f, 0.2f, 1));
   }
   drewFrame_ = true;
   if (pendingScreenshot_) {
@@ -283,6 +286,11 @@ void SdlBackend::Render(Engine& engine) {
 
 void SdlBackend::Pace(int targetFrameRate) {
   if (options_.headless || !renderer_) return;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at its display's pace; waiting here would only stall the page.
+  (void)targetFrameRate;
+  return;
+#endif
   int refresh = 60;
   SDL_DisplayMode mode;
   if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
@@ -331,7 +339,13 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     return false;
   }
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec) &&
+      !std::filesystem::create_directories(file.parent_path(), ec) && ec) {
+    // The folder's own problem (read-only, not a folder), not the "cannot open" of the write that follows.
+    error = "screenshot " + file.string() + " was not written: cannot create the folder: " + ec.message();
+    SDL_FreeSurface(s);
+    return false;
+  }
   ok = IMG_SavePNG(s, file.string().c_str()) == 0;
   SDL_FreeSurface(s);
   if (!ok) {
@@ -349,10 +363,14 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
   so.fullscreen = o.fullscreen;
+  so.logical = {o.screenWidth, o.screenHeight};
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
+#ifndef __EMSCRIPTEN__
+  // Both work on a thread of their own, which the browser build does not have.
   if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
   so.prefetch = !o.headless;
+#endif
   so.reportFirstPresent = o.reportFirstPresent;
   auto b = std::make_unique<SdlBackend>(so);
   if (!b->OpenDisplay(error)) return nullptr;

@@ -133,10 +133,11 @@ SDL_Surface* TextureCache::MakeSurface(const Sprite& sprite, int w, int h) {
       return cached;
     }
   }
-  SDL_Surface* rgba = RasterisePicture(sprite.bytes, svg, w, h);
+  std::string error;
+  SDL_Surface* rgba = RasterisePicture(sprite.bytes, svg, w, h, &error);
   if (!rgba) {
     media::LogErrorOnce("raster:" + sprite.name,
-                        "image " + sprite.name + " does not decode (" + IMG_GetError() + "): drawn as a placeholder");
+                        "image " + sprite.name + " does not decode (" + error + "): drawn as a placeholder");
     sprite.valid = false;
     return nullptr;
   }

@@ -1,0 +1,70 @@
+# The browser build of the game (Emscripten), included by the top CMakeLists.txt in place of the desktop's
+# package look-ups. The libraries come from the prefix tools/web/build-libs.sh made (HOIST_WEB_PREFIX);
+# the targets get the names the desktop's pkg-config look-ups give, so the rest of the build is the same.
+if(NOT HOIST_WEB_PREFIX OR NOT EXISTS "${HOIST_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "HOIST_WEB_PREFIX must name the library prefix tools/web/build-libs.sh built (./dev web)")
+endif()
+set(_web "${HOIST_WEB_PREFIX}")
+
+# hoist_web_library(TARGET INCLUDES <dirs> LIBS <archives or flags>)
+function(hoist_web_library target)
+  cmake_parse_arguments(W "" "" "INCLUDES;LIBS" ${ARGN})
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set(libs)
+  foreach(l IN LISTS W_LIBS)
+    if(l MATCHES "^-")
+      list(APPEND libs "${l}")
+    else()
+      if(NOT EXISTS "${_web}/lib/lib${l}.a")
+        message(FATAL_ERROR "the web library prefix lacks lib${l}.a: rebuild it (./dev web)")
+      endif()
+      list(APPEND libs "${_web}/lib/lib${l}.a")
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${W_INCLUDES}"
+    INTERFACE_LINK_LIBRARIES "${libs}")
+endfunction()
+
+hoist_web_library(PkgConfig::SDL2 INCLUDES "${_web}/include/SDL2;${_web}/include" LIBS SDL2)
+hoist_web_library(PkgConfig::SDL2_IMAGE INCLUDES "${_web}/include/SDL2" LIBS SDL2_image SDL2)
+hoist_web_library(PkgConfig::SDL2_TTF INCLUDES "${_web}/include/SDL2" LIBS SDL2_ttf harfbuzz freetype SDL2)
+# OpenAL is Emscripten's own, over WebAudio.
+hoist_web_library(PkgConfig::OPENAL INCLUDES "" LIBS -lopenal)
+hoist_web_library(PkgConfig::SNDFILE INCLUDES "${_web}/include" LIBS sndfile FLAC opus vorbisenc vorbis ogg)
+hoist_web_library(PkgConfig::NETTLE INCLUDES "${_web}/include" LIBS nettle)
+hoist_web_library(nlohmann_json::nlohmann_json INCLUDES "${_web}/include" LIBS "")
+# No threads in the browser build: the game runs on the page's thread.
+hoist_web_library(Threads::Threads INCLUDES "" LIBS "")
+
+# The JSON library reports errors by exception, so exceptions are on, compiling and linking.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The data pack: the game's assets and the fonts it reads from where Debian installs them.
+set(HOIST_WEB_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/tlwg/Loma.ttf
+  /usr/share/fonts/truetype/tlwg/Loma-Bold.ttf)
+# The Chinese font is large; tools/web/build.sh may hand a cut-down copy holding only the characters the
+# game's texts use (HOIST_WEB_CJK_FONT).
+set(HOIST_WEB_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "the Chinese font to pack")
+# (SHELL: keeps CMake from folding the repeated --preload-file flags into one.)
+set(_pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+foreach(f IN LISTS HOIST_WEB_FONTS)
+  list(APPEND _pack "SHELL:--preload-file ${f}@${f}")
+endforeach()
+list(APPEND _pack "SHELL:--preload-file ${HOIST_WEB_CJK_FONT}@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
+
+set(HOIST_WEB_LINK_OPTIONS
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS']"
+  "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/pre.js"
+  ${_pack})
+
+# Every object file of the game's libraries reaches the program (components register themselves from
+# static initialisers); CMake knows no whole-archive link for this platform, wasm-ld has one.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
