@@ -5,7 +5,7 @@
 //   IdleShapeFrame       the same shape without the game: every object of the game scene (active or not,
 //                        same tree) with as many components, each in the same frame phases as the one it
 //                        stands for but doing nothing. The engine's own cost of a scene this size; its
-//                        counter game_over_idle is the game frame's time over this one's, in one run of both.
+//                        counter game_over_idle is the game frame's CPU time over this one's, in one run of both.
 //
 //   ./dev bench game_frame      (or build/<dir>/bench_game_frame)
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -120,7 +121,14 @@ std::unique_ptr<Engine> RunningGauge() {
   return engine;
 }
 
-double g_gameFrameUs = 0;  // the last AutoArrowGaugeFrame's time per frame, for the ratio
+double g_gameFrameUs = 0;  // the last AutoArrowGaugeFrame's CPU time per frame, for the ratio
+
+// CPU seconds of this thread: on a shared machine the wall clock also counts the time others had the core.
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
 Shape g_shape;
 
 void BM_AutoArrowGaugeFrame(benchmark::State& state) {
@@ -136,14 +144,14 @@ void BM_AutoArrowGaugeFrame(benchmark::State& state) {
   long long frames = 0, moved = 0;
   float last = mode->progress;
   long long before = bench::HeapAllocations();
-  auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadCpuUs();
   for (auto _ : state) {
     engine->Frame();
     ++frames;
     moved += mode->progress != last;
     last = mode->progress;
   }
-  auto t1 = std::chrono::steady_clock::now();
+  const double t1 = ThreadCpuUs();
   long long allocations = bench::HeapAllocations() - before;
   // A gauge that stopped (a settlement, a paused game) would time a cheaper frame than the one we mean.
   if (GameManager::instance->gameState != GameState::Run || GameManager::instance->currentMode != mode ||
@@ -153,7 +161,7 @@ void BM_AutoArrowGaugeFrame(benchmark::State& state) {
                             .c_str());
     return;
   }
-  g_gameFrameUs = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames);
+  g_gameFrameUs = (t1 - t0) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["gauge_moved"] = static_cast<double>(moved) / static_cast<double>(frames);
   state.counters["components"] = static_cast<double>(engine->scene().componentCount());
@@ -197,13 +205,12 @@ void BM_IdleShapeFrame(benchmark::State& state) {
     if (!g_shape.active[i]) made[i]->SetActive(false);
   engine->RunFrames(200);
   long long frames = 0;
-  auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadCpuUs();
   for (auto _ : state) {
     engine->Frame();
     ++frames;
   }
-  auto t1 = std::chrono::steady_clock::now();
-  double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames);
+  const double us = (ThreadCpuUs() - t0) / static_cast<double>(frames);
   state.counters["components"] = static_cast<double>(engine->scene().componentCount());
   if (g_gameFrameUs > 0) state.counters["game_over_idle"] = g_gameFrameUs / us;
 }

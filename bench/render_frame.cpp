@@ -1,8 +1,11 @@
-// Drawing cost at 1080x1920 off-screen (OpenGL on llvmpipe): a frame of N world sprites plus a HUD canvas
-// (panels, a filled bar and 40 numbers that change every frame), against a bare SDL loop that issues the
-// same SDL_RenderCopyEx calls for the sprites. Each frame ends with a one-pixel read-back so the GPU work
-// is inside the timing. Counters: ms per frame, the ratio to the bare loop, textures created and heap
-// allocations per steady frame (both should be 0).
+// Drawing cost at 1080x1920 off-screen (OpenGL on llvmpipe). Each frame ends with a one-pixel read-back so
+// the GPU work is inside the timing.
+//   BM_RenderFrame         N world sprites drawn by our renderer against a bare SDL loop that issues the
+//                          same SDL_RenderCopyEx calls, in the same order, with the same textures: both sides
+//                          draw the identical list. Counters: ms per frame, the ratio to the bare loop.
+//   BM_RenderFrameWithHud  the same sprites plus a HUD canvas (panels, a filled bar and 40 numbers that
+//                          change every frame): our renderer alone, as the game draws.
+// Both count textures created and heap allocations per steady frame (both should be 0).
 //
 //   ninja -C build/bench bench_render_frame && build/bench/bench_render_frame
 #include <benchmark/benchmark.h>
@@ -46,7 +49,7 @@ struct World {
   Camera* camera = nullptr;
 };
 
-std::unique_ptr<World> Build(int spriteCount) {
+std::unique_ptr<World> Build(int spriteCount, bool hud) {
   auto w = std::make_unique<World>();
   SdlBackendOptions o;
   o.headless = true;
@@ -85,6 +88,13 @@ std::unique_ptr<World> Build(int spriteCount) {
     w->sprites.push_back(r);
   }
 
+  // The bare loop draws in the renderer's order: by sorting order, then scene order.
+  std::stable_sort(w->sprites.begin(), w->sprites.end(),
+                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  if (!hud) {
+    w->engine->RunFrames(1);
+    return w;
+  }
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<RectTransform>();
   canvas->AddComponent<Canvas>();
@@ -154,8 +164,8 @@ void BareFrame(World& w, SDL_Texture* target) {
   Finish(r);
 }
 
-void BM_RenderFrame(benchmark::State& state) {
-  auto w = Build(static_cast<int>(state.range(0)));
+void RenderFrames(benchmark::State& state, bool hud) {
+  auto w = Build(static_cast<int>(state.range(0)), hud);
   if (!w) {
     state.SkipWithError("no off-screen display");
     return;
@@ -179,22 +189,28 @@ void BM_RenderFrame(benchmark::State& state) {
     Finish(w->sdl->renderer());
     allocations += bench::HeapAllocations() - a0;
     auto t1 = std::chrono::steady_clock::now();
-    BareFrame(*w, bareTarget);
+    if (!hud) BareFrame(*w, bareTarget);
     auto t2 = std::chrono::steady_clock::now();
     oursSeconds += std::chrono::duration<double>(t1 - t0).count();
     bareSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
   double n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = oursSeconds / n * 1000;
-  state.counters["bare_ms"] = bareSeconds / n * 1000;
-  state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
+  if (!hud) {
+    state.counters["bare_ms"] = bareSeconds / n * 1000;
+    state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
+  }
   state.counters["textures_per_frame"] = (w->sdl->sceneRenderer()->texturesCreated() - texturesBefore) / n;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.counters["sprites"] = w->sdl->sceneRenderer()->stats().sprites;
   state.counters["glyphs"] = w->sdl->sceneRenderer()->stats().glyphs;
   SDL_DestroyTexture(bareTarget);
 }
+void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, false); }
 BENCHMARK(BM_RenderFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderFrameWithHud(benchmark::State& state) { RenderFrames(state, true); }
+BENCHMARK(BM_RenderFrameWithHud)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -2,19 +2,25 @@
 //   TimedActionStep     10,000 running unnamed KeepTimeDoing actions; counter time_per_step = one action step
 //   NamedRestart        one named action restarted every frame for 10,000 frames; counters pool_entries and
 //                       routines at the end (both should stay 1: nothing grows)
-//   DeferredSave        ten save requests per frame; counter writes_per_frame (should be 1)
+//   DeferredSave        ten save requests per frame into a real data folder; counter writes_per_frame
+//                       (should be 1); /0 writes inside the frame (the time includes the disk: two fsyncs,
+//                       a link, a rename), /1 hands the text to the store's writer thread
 //   SerialiseRecord     the stored text of a five-figure record
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOIST_TESTS=OFF && ninja -C build/bench bench_spine
 //   build/bench/bench_spine
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
 #include "util/Public_Ctrl.h"
 
 namespace {
@@ -71,7 +77,14 @@ PlayerStorageData FiveFigures() {
 }
 
 void DeferredSave(benchmark::State& state) {
-  auto engine = MakeEngine();
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("hoist-deferred-save-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  EngineConfig config;
+  config.logToStderr = false;
+  config.dataDir = data;
+  auto engine = std::make_unique<Engine>(std::move(config));
+  engine->prefs().SetBackgroundWrites(state.range(0) == 1);
   PlayerStorageData_Ctrl* owner = GameObject::Create("GameManager")->AddComponent<PlayerStorageData_Ctrl>();
   owner->playerData = FiveFigures();
   int frames = 0;
@@ -85,8 +98,11 @@ void DeferredSave(benchmark::State& state) {
     ++frames;
   }
   state.counters["writes_per_frame"] = static_cast<double>(owner->writeCount() - before) / frames;
+  state.counters["disk_writes"] = engine->prefs().writeAttempts();
+  engine.reset();
+  std::filesystem::remove_all(data);
 }
-BENCHMARK(DeferredSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DeferredSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void SerialiseRecord(benchmark::State& state) {
   const PlayerStorageData d = FiveFigures();

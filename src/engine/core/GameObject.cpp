@@ -58,6 +58,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::SetActive(bool active) {
+  if (activeSelf_ != active) Transform::TreeChanged();
   if (activeSelf_ == active || destroyed_) {
     activeSelf_ = active;
     return;

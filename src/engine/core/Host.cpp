@@ -375,6 +375,8 @@ int RunHost(const HostOptions& given) {
     std::cerr << "hoist: " << error << "\n";
     return kExitSceneError;
   }
+  // Saves go to the disk on a thread of their own: no frame waits for an fsync.
+  engine.prefs().SetBackgroundWrites(true);
   if (o.headless || o.dtGiven) Debug::Log("hoist: seed " + std::to_string(*o.seed) + ", frame time " + Shortest(o.dt) + " s");
   else Debug::Log("hoist: seed " + std::to_string(*o.seed));
 
@@ -430,6 +432,7 @@ int RunHost(const HostOptions& given) {
     std::cerr << "hoist: --screenshot: " << error << "\n";
     code = kExitSceneError;
   }
+  engine.prefs().WaitForWrites();  // the dump tells how the last save went
   if (!o.dumpStateFile.empty()) {
     std::string text = engine.DumpState().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     if (o.dumpStateFile == "-") {

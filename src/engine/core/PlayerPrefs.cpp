@@ -4,7 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -22,14 +26,68 @@ namespace fs = std::filesystem;
 
 namespace hoist {
 
+// The writer thread of background writes. A job carries everything it needs (the folder, the text), so
+// the thread never touches the store.
+struct PrefsStore::Writer {
+  std::mutex mutex;
+  std::condition_variable wake, idle;
+  bool has = false;  // a text waits (a newer one replaces it: writes are coalesced)
+  fs::path folder;
+  std::string text;
+  bool mainBad = false;
+  bool busy = false;
+  bool stop = false;
+  bool hasOutcome = false;
+  WriteOutcome outcome;
+  bool outcomeMainBad = false;  // the failed write still had an unreadable file to move aside
+  std::thread thread;
+
+  Writer() : thread([this] { Run(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;  // what waits is written first
+    }
+    wake.notify_all();
+    thread.join();
+  }
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true) {
+      wake.wait(lock, [&] { return has || stop; });
+      if (!has) return;
+      fs::path f = folder;
+      std::string t = std::move(text);
+      const bool bad = mainBad;
+      mainBad = false;
+      has = false;
+      busy = true;
+      lock.unlock();
+      WriteOutcome o = WriteToDisk(f, t, bad);
+      lock.lock();
+      busy = false;
+      for (auto& n : o.notices) outcome.notices.push_back(std::move(n));
+      outcome.ok = o.ok;
+      outcome.error = std::move(o.error);
+      outcomeMainBad = !o.ok && bad;
+      hasOutcome = true;
+      idle.notify_all();
+    }
+  }
+};
+
 PrefsStore::PrefsStore(fs::path folder) : folder_(std::move(folder)) {}
 
-PrefsStore::~PrefsStore() { ReleaseLock(); }
+PrefsStore::~PrefsStore() {
+  writer_.reset();  // finishes the writes handed over, while the folder's lock is still held
+  ReleaseLock();
+}
 
 PrefsStore::PrefsStore(PrefsStore&& other) noexcept { *this = std::move(other); }
 
 PrefsStore& PrefsStore::operator=(PrefsStore&& other) noexcept {
   if (this == &other) return *this;
+  writer_.reset();
   ReleaseLock();
   folder_ = std::move(other.folder_);
   values_ = std::move(other.values_);
@@ -40,10 +98,42 @@ PrefsStore& PrefsStore::operator=(PrefsStore&& other) noexcept {
   changedSinceFailure_ = other.changedSinceFailure_;
   lastFailure_ = other.lastFailure_;
   writeAttempts_ = other.writeAttempts_;
-  tempCounter_ = other.tempCounter_;
   lockFd_ = other.lockFd_;
   other.lockFd_ = -1;
+  writer_ = std::move(other.writer_);  // its jobs carry their own folder: it does not care which store owns it
   return *this;
+}
+
+void PrefsStore::SetBackgroundWrites(bool on) {
+#ifdef __EMSCRIPTEN__
+  on = false;  // the browser build has no threads: its writes stay at the end of the frame
+#endif
+  if (on == (writer_ != nullptr)) return;
+  if (on) {
+    writer_ = std::make_unique<Writer>();
+  } else {
+    TakeOutcome(true, lastFailure_);
+    writer_.reset();
+  }
+}
+
+void PrefsStore::WaitForWrites() { TakeOutcome(true, lastFailure_); }
+
+void PrefsStore::TakeOutcome(bool wait, double nowSeconds) {
+  if (!writer_) return;
+  WriteOutcome o;
+  bool bad = false;
+  {
+    std::unique_lock<std::mutex> lock(writer_->mutex);
+    if (wait) writer_->idle.wait(lock, [&] { return !writer_->has && !writer_->busy; });
+    if (!writer_->hasOutcome) return;
+    o = std::move(writer_->outcome);
+    writer_->outcome = WriteOutcome{};
+    bad = writer_->outcomeMainBad;
+    writer_->hasOutcome = false;
+  }
+  if (!o.ok && bad) mainBad_ = true;  // the unreadable file is still to be moved aside
+  Apply(o, nowSeconds, true);
 }
 
 void PrefsStore::TakeLock() {
@@ -74,8 +164,9 @@ void PrefsStore::ReleaseLock() {
   lockFd_ = -1;
 }
 
-fs::path PrefsStore::TempName(const char* base) {
-  return folder_ / (std::string(base) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_));
+fs::path PrefsStore::TempName(const fs::path& folder, const char* base) {
+  static std::atomic<int> counter{0};
+  return folder / (std::string(base) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
 }
 
 bool PrefsStore::Parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out,
@@ -231,15 +322,40 @@ static void SyncFolder(const fs::path& folder) {
 }
 
 bool PrefsStore::FlushIfDue(double nowSeconds) {
+  TakeOutcome(false, nowSeconds);
   if (!dirty_) return true;
   if (readOnly_) return false;
   if (failing_ && !changedSinceFailure_ && nowSeconds - lastFailure_ < kRetrySeconds) return false;
-  const bool ok = Flush();
-  if (!ok) lastFailure_ = nowSeconds;
-  return ok;
+  if (!writer_ || folder_.empty()) {
+    const bool ok = Flush();
+    if (!ok) lastFailure_ = nowSeconds;
+    return ok;
+  }
+  // Handed to the writer thread: the frame goes on at once. A failure comes back at a later frame, which
+  // marks the values unwritten again and backs off as above.
+  ++writeAttempts_;
+  changedSinceFailure_ = false;
+  {
+    std::lock_guard<std::mutex> lock(writer_->mutex);
+    writer_->folder = folder_;
+    writer_->text = Serialise();
+    writer_->mainBad = writer_->mainBad || mainBad_;  // a coalesced text keeps the job's duty
+    writer_->has = true;
+  }
+  writer_->wake.notify_one();
+  mainBad_ = false;
+  dirty_ = false;
+  return true;
+}
+
+std::string PrefsStore::Serialise() const {
+  Json j = Json::object();
+  for (const auto& [k, v] : values_) j[k] = v;
+  return j.dump(1, '\t', false, Json::error_handler_t::replace);
 }
 
 bool PrefsStore::Flush() {
+  TakeOutcome(true, lastFailure_);
   if (!dirty_) return true;
   if (folder_.empty()) {
     dirty_ = false;
@@ -248,21 +364,42 @@ bool PrefsStore::Flush() {
   if (readOnly_) return false;
   ++writeAttempts_;
   changedSinceFailure_ = false;
-  Json j = Json::object();
-  for (const auto& [k, v] : values_) j[k] = v;
-  std::string text = j.dump(1, '\t', false, Json::error_handler_t::replace);
-  std::error_code ec;
-  const fs::path file = this->file();
-  if (!fs::is_directory(folder_, ec) && !fs::create_directories(folder_, ec) && ec) {
-    // Say why the folder is missing rather than the "No such file" of the write that follows.
-    if (!failing_) Debug::LogError("prefs: cannot write " + file.string() + ": cannot create the folder: " + ec.message());
+  return Apply(WriteToDisk(folder_, Serialise(), mainBad_), lastFailure_, false);
+}
+
+bool PrefsStore::Apply(const WriteOutcome& outcome, double nowSeconds, bool background) {
+  for (const auto& n : outcome.notices) Debug::LogWarning(n);
+  if (!outcome.ok) {
+    if (!failing_ && !outcome.error.empty()) Debug::LogError(outcome.error);
     failing_ = true;
+    if (background) {
+      dirty_ = true;  // not on the disk: written again after the back-off or the next change
+      lastFailure_ = nowSeconds;
+    }
     return false;
   }
-  const fs::path tmp = TempName("prefs.json");
-  const fs::path backup = folder_ / "prefs.json.bak";
+  mainBad_ = false;
+#ifdef __EMSCRIPTEN__
+  web::PersistDataFolder();  // in the browser a file is kept only once it reaches IndexedDB
+#endif
+  failing_ = false;
+  if (!background) dirty_ = false;
+  return true;
+}
+
+PrefsStore::WriteOutcome PrefsStore::WriteToDisk(const fs::path& folder, const std::string& text, bool mainBad) {
+  WriteOutcome out;
+  std::error_code ec;
+  const fs::path file = folder / "prefs.json";
+  if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec) && ec) {
+    // Say why the folder is missing rather than the "No such file" of the write that follows.
+    out.error = "prefs: cannot write " + file.string() + ": cannot create the folder: " + ec.message();
+    return out;
+  }
+  const fs::path tmp = TempName(folder, "prefs.json");
+  const fs::path backup = folder / "prefs.json.bak";
   std::string error;
-  if (mainBad_) {
+  if (mainBad) {
     // The unreadable file could not be moved aside at start; try again before it is replaced, and keep
     // at least a copy of it. The backup stays as it is either way.
     fs::path aside = MoveAside(file, ec);
@@ -270,14 +407,14 @@ bool PrefsStore::Flush() {
       ec.clear();
       fs::copy_file(file, aside, ec);
     }
-    if (!ec) Debug::LogWarning("prefs: the unreadable " + file.string() + " is kept as " + aside.filename().string());
+    if (!ec) out.notices.push_back("prefs: the unreadable " + file.string() + " is kept as " + aside.filename().string());
     ec.clear();
   }
   bool ok = WriteAndSync(tmp, text, error);
-  if (ok && !mainBad_ && fs::exists(file, ec)) {
+  if (ok && !mainBad && fs::exists(file, ec)) {
     // The current file is good (an unreadable one is moved aside at start): it becomes the backup. The
     // old backup is replaced in one rename, so there is always one.
-    const fs::path bakTmp = TempName("prefs.json.bak");
+    const fs::path bakTmp = TempName(folder, "prefs.json.bak");
     ec.clear();
     fs::create_hard_link(file, bakTmp, ec);
     if (ec) {
@@ -297,18 +434,12 @@ bool PrefsStore::Flush() {
   }
   if (!ok) {
     fs::remove(tmp, ec);
-    if (!failing_) Debug::LogError("prefs: cannot write " + file.string() + ": " + error);
-    failing_ = true;
-    return false;
+    out.error = "prefs: cannot write " + file.string() + ": " + error;
+    return out;
   }
-  SyncFolder(folder_);
-  mainBad_ = false;
-#ifdef __EMSCRIPTEN__
-  web::PersistDataFolder();  // in the browser a file is kept only once it reaches IndexedDB
-#endif
-  failing_ = false;
-  dirty_ = false;
-  return true;
+  SyncFolder(folder);
+  out.ok = true;
+  return out;
 }
 
 const std::string* PrefsStore::Find(std::string_view key) const {

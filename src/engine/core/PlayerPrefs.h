@@ -13,10 +13,18 @@
 //
 // A failed write is not retried every frame: the end-of-frame flush tries again after kRetrySeconds or as
 // soon as the values change, with one log line per run of failures.
+//
+// With background writes on (the game host turns them on), the end-of-frame flush only hands the text to a
+// writer thread, which does the same steps in the same order; a frame never waits on the disk. Texts that
+// arrive while a write is under way are coalesced (the newest one is written next), so the file only moves
+// forward. Flush() and the destructor wait for the writer and write what is left: the last write completes
+// at exit.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct PlayerPrefs {
   static std::string GetString(std::string_view key, std::string_view fallback = "");
@@ -47,6 +55,11 @@ public:
   // The end-of-frame write: like Flush, but after a failure it waits until `nowSeconds` is kRetrySeconds
   // past the failed attempt, unless the values changed since.
   bool FlushIfDue(double nowSeconds);
+  // End-of-frame writes on a writer thread (see above). Off by default: a store written in the frame.
+  void SetBackgroundWrites(bool on);
+  bool backgroundWrites() const { return writer_ != nullptr; }
+  // Waits until the writer thread has written everything handed to it, and takes its outcome.
+  void WaitForWrites();
   // Changes are not reaching the disk: the last write failed, or another copy owns the folder.
   bool savingBlocked() const { return failing_ || readOnly_; }
   // Another copy of the game holds the folder's lock: this store never writes.
@@ -70,9 +83,21 @@ public:
                     std::string& error);
 
 private:
+  struct Writer;
+  struct WriteOutcome {
+    bool ok = false;
+    std::string error;                 // the log line of a failure ("prefs: cannot write ...")
+    std::vector<std::string> notices;  // warnings from the way (a file kept aside)
+  };
   void TakeLock();
   void ReleaseLock();
-  std::filesystem::path TempName(const char* base);
+  std::string Serialise() const;
+  // The disk part of a write: temporary file, fsync, backup, rename, folder fsync. Touches no store, so
+  // the writer thread can run it.
+  static WriteOutcome WriteToDisk(const std::filesystem::path& folder, const std::string& text, bool mainBad);
+  bool Apply(const WriteOutcome& outcome, double nowSeconds, bool background);
+  void TakeOutcome(bool wait, double nowSeconds);
+  static std::filesystem::path TempName(const std::filesystem::path& folder, const char* base);
 
   std::filesystem::path folder_;
   std::map<std::string, std::string, std::less<>> values_;
@@ -83,7 +108,7 @@ private:
   bool changedSinceFailure_ = false;
   double lastFailure_ = 0;
   int writeAttempts_ = 0;
-  int tempCounter_ = 0;
   int lockFd_ = -1;
+  std::unique_ptr<Writer> writer_;
 };
 }  // namespace hoist

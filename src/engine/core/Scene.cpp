@@ -21,6 +21,7 @@ GameObject* Scene::CreateObject(std::string_view name, Transform* parent) {
   if (parent && parent->gameObject()->scene() == this) {
     go->transform_.parent_ = parent;
     parent->children_.push_back(&go->transform_);
+    Transform::TreeChanged();
   } else {
     AddRoot(&go->transform_);
   }

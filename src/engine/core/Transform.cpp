@@ -93,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else if (scene) scene->AddRoot(this);
+  TreeChanged();
   if (worldPositionStays) {
     Vector3 above = parent_ ? parent_->eulerAngles() : Vector3();
     localEuler_ = worldEuler - above;

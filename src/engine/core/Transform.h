@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Placement of a GameObject in its parent: position, Euler rotation in degrees (x, y, z; drawing uses z)
 // and scale. Every GameObject has exactly one Transform as a fixed member (it is not in the component list).
 // World values are derived through the parents and cached until something above changes.
@@ -43,6 +44,10 @@ public:
   // the world placement is kept; otherwise the local values are kept.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Grows whenever an object is created under a parent, re-parented, activated or deactivated: a layout
+  // that depends on the tree's shape (the UI canvas) compares it to skip a pass when nothing moved.
+  static uint64_t treeVersion() { return treeVersion_; }
+  static void TreeChanged() { ++treeVersion_; }
   Transform* GetChild(int index) const;  // null when out of range
   const std::vector<Transform*>& children() const { return children_; }
   // Relative path "a/b/c" of descendants by name; at each step the first child with the name wins.
@@ -80,4 +85,5 @@ private:
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4x4 world_;
   mutable bool dirty_ = true;
+  static inline uint64_t treeVersion_ = 0;
 };

@@ -53,6 +53,14 @@ Vector2 Canvas::size() const {
 
 void Canvas::RefreshLayout() {
   if (!IsValid()) return;
+  // Nothing that places the canvas or an element changed since the last pass: all are where they would go.
+  const Vector2Int screenSize(Screen::width(), Screen::height());
+  const float factor = scaleFactor();
+  Transform* t = transform();
+  if (laidTree_ == Transform::treeVersion() && laidRects_ == RectTransform::layoutVersion() && laidScreen_ == screenSize &&
+      laidFactor_ == factor && laidMode_ == renderMode && laidPosition_ == t->localPosition() &&
+      laidScale_ == t->localScale() && laidEuler_ == t->localEulerAngles())
+    return;
   if (isRootCanvas() && renderMode != RenderMode::WorldSpace) {
     RectTransform* rt = rectTransform();
     if (!rt) rt = gameObject()->AddComponent<RectTransform>();
@@ -73,6 +81,14 @@ void Canvas::RefreshLayout() {
   RectTransform* rt = rectTransform();
   const Rect screen = RectTransform::ScreenRect();
   RelayoutUnder(gameObject(), rt ? rt->parentRect() : screen, screen);
+  laidTree_ = Transform::treeVersion();
+  laidRects_ = RectTransform::layoutVersion();
+  laidScreen_ = screenSize;
+  laidFactor_ = factor;
+  laidMode_ = renderMode;
+  laidPosition_ = t->localPosition();
+  laidScale_ = t->localScale();
+  laidEuler_ = t->localEulerAngles();
 }
 
 void Canvas::RefreshAll() {

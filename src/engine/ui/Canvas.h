@@ -47,6 +47,14 @@ public:
   void OnDisable() override;
   void LateUpdate() override;
   ~Canvas() override;
+
+private:
+  // What the last full pass saw: a pass with the same tree, rectangles and screen would move nothing.
+  uint64_t laidTree_ = ~0ull, laidRects_ = ~0ull;
+  Vector2Int laidScreen_;
+  float laidFactor_ = 0;
+  RenderMode laidMode_ = RenderMode::ScreenSpaceOverlay;
+  Vector3 laidPosition_, laidScale_, laidEuler_;
 };
 
 // The canvas's scale: canvas units × scaleFactor = screen pixels. The game sets it to screen width / 1080.

@@ -83,6 +83,7 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 a) {
+  ++version_;
   Vector2 ap = anchoredPosition();
   anchorMin_ = a;
   anchoredPosition_ = ap;
@@ -90,6 +91,7 @@ void RectTransform::SetAnchorMin(Vector2 a) {
 }
 
 void RectTransform::SetAnchorMax(Vector2 a) {
+  ++version_;
   Vector2 ap = anchoredPosition();
   anchorMax_ = a;
   anchoredPosition_ = ap;
@@ -97,6 +99,7 @@ void RectTransform::SetAnchorMax(Vector2 a) {
 }
 
 void RectTransform::SetPivot(Vector2 p) {
+  ++version_;
   Vector2 ap = anchoredPosition();
   pivot_ = p;
   anchoredPosition_ = ap;
@@ -104,6 +107,7 @@ void RectTransform::SetPivot(Vector2 p) {
 }
 
 void RectTransform::SetSizeDelta(Vector2 s) {
+  ++version_;
   Vector2 ap = anchoredPosition();
   sizeDelta_ = s;
   anchoredPosition_ = ap;

@@ -21,6 +21,7 @@ public:
     v("anchoredPosition", anchoredPosition_);
     v("sizeDelta", sizeDelta_);
     applied_ = false;  // read or copied values take effect at the next use
+    ++version_;
   }
 
   Vector2 anchorMin() const { return anchorMin_; }
@@ -41,6 +42,13 @@ public:
   Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
   // Corners in world space (for an overlay canvas: screen pixels), counter-clockwise from bottom-left.
   void GetWorldCorners(Vector3 out[4]) const;
+
+  // Grows with every change that can move another element: anchors, pivot or size set, fields read or
+  // copied, an element enabled. Moving an element (its anchored position) does not count: the elements
+  // under it are placed in its rectangle, which does not move with it.
+  static uint64_t layoutVersion() { return version_; }
+  void OnEnable() override { ++version_; }
+  void OnDisable() override { ++version_; }  // a destroyed element's children measure another rectangle
 
   // Re-places this element in its parent's rectangle (after the parent's size changed); the canvas does
   // this for every element before drawing and hit-testing.
@@ -68,4 +76,5 @@ private:
   Vector2 sizeDelta_{100, 100};
   mutable Vector2 lastReference_;
   mutable bool applied_ = false;
+  static inline uint64_t version_ = 0;
 };

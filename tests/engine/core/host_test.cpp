@@ -160,7 +160,7 @@ TEST(HostArgs, EveryOptionLands) {
       {"--headless", "--frames", "12", "--dt=0.02", "--seed", "4294967295", "--scene", "scenes/x.json", "--assets",
        "/a", "--data-dir", "/d", "--record", "r.replay", "--replay", "p.replay", "--dump-state", "-", "--platform",
        "phone", "--lang", "th", "--dev", "--autoplay", "perfect", "--mode", "Rhythm_0", "--ads", "close-early", "--window", "720x1280",
-       "--fullscreen", "--screenshot", "s.png"},
+       "--fullscreen", "--screenshot", "s.png", "--timing"},
       o, err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -184,12 +184,13 @@ TEST(HostArgs, EveryOptionLands) {
   EXPECT_EQ(o.windowHeight, 1280);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.screenshotFile, "s.png");
+  EXPECT_TRUE(o.reportFirstPresent);
 
   HostRunResult help = Host({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* opt : {"--headless", "--frames", "--dt", "--seed", "--scene", "--assets", "--data-dir", "--record",
                           "--replay", "--dump-state", "--platform", "--lang", "--dev", "--autoplay", "--mode",
-                          "--ads", "--window", "--fullscreen", "--screenshot"})
+                          "--ads", "--window", "--fullscreen", "--screenshot", "--timing"})
     EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 }
 

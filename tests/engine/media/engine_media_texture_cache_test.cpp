@@ -71,7 +71,7 @@ TEST(TextureCacheRasterSize, NoRasterIsLargerThanTheScreen) {
       {"a backdrop overhanging the view on both sides", 1886, 3445, 1080, 1920, true},
       {"a wide banner wider than the screen", 1300, 500, 1080, 1920, true},
       {"a coin well inside the screen", 150, 150, 1080, 1920, false},
-      {"a picture exactly the screen", 1080, 1920, 1080, 1920, false},
+      {"a picture the size of the screen (its ladder step would be larger)", 1080, 1920, 1080, 1920, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,6 +217,29 @@ TEST_F(MediaTextureCache, TheRendererRasterisesNothingItDoesNotShow) {
   sdl->Render(*engine);
   EXPECT_EQ(sdl->sceneRenderer()->stats().sprites, 2);
   EXPECT_EQ(sdl->sceneRenderer()->stats().graphics, 2);
+}
+
+TEST_F(MediaTextureCache, AfterTheFirstFrameWhatItDidNotShowIsMadeInTheBackground) {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->transform()->SetPosition(Vector3(0, 0, -10));
+  camGo->AddComponent<Camera>()->orthographicSize = 9.6f;
+  auto shown = Picture("#ff0000", 200, 200), later = Picture("#00ff00", 300, 100);
+  GameObject::Create("Shown")->AddComponent<SpriteRenderer>()->sprite = shown.get();
+  GameObject* hidden = GameObject::Create("Later");
+  hidden->AddComponent<SpriteRenderer>()->sprite = later.get();
+  hidden->SetActive(false);  // a skin or a stage the first frame does not show
+  sdl->sceneRenderer()->SetPrefetch(true);
+  TextureCache& cache = sdl->sceneRenderer()->textures();
+  sdl->Render(*engine);
+  EXPECT_EQ(cache.rastersMade(), 1);
+  for (int i = 0; i < 500 && cache.backgroundJobs() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  sdl->Render(*engine);  // takes the finished raster
+  EXPECT_EQ(cache.textureCount(), 2u);
+  hidden->SetActive(true);
+  const int made = cache.texturesCreated();
+  sdl->Render(*engine);
+  EXPECT_EQ(sdl->sceneRenderer()->stats().sprites, 2);
+  EXPECT_EQ(cache.texturesCreated(), made) << "the frame that shows it makes no texture";
 }
 
 }  // namespace

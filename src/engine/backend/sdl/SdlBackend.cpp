@@ -366,8 +366,11 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.logical = {o.screenWidth, o.screenHeight};
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
+#ifndef __EMSCRIPTEN__
+  // Both work on a thread of their own, which the browser build does not have.
   if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
   so.prefetch = !o.headless;
+#endif
   so.reportFirstPresent = o.reportFirstPresent;
   auto b = std::make_unique<SdlBackend>(so);
   if (!b->OpenDisplay(error)) return nullptr;
