@@ -1,18 +1,22 @@
-// libFuzzer entry: any bytes taken for a sprite (the boundary where our code hands a picture to SDL2_image)
-// are probed for their kind and size without reading past the end, then rasterised the way the texture
-// cache does it: an SVG at a drawn size, anything else through the generic loader. A picture that does not
-// decode gives no surface (the game then draws its placeholder); nothing may crash or read out of bounds.
+// libFuzzer entry: any bytes taken for a sprite go the way the game takes them: Sprite::FromBytes tells the
+// kind and size from the bytes (refusing broken files and pictures above the pixel cap), then the texture
+// cache's rasteriser (RasterisePicture, also used by its worker thread) turns a taken sprite into pixels by
+// its own kind (an SVG at a drawn size, a PNG at its own).
+// A picture that does not decode gives no surface (the game then draws its placeholder); nothing may crash,
+// read out of bounds or take more than the cap's worth of memory.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "engine/backend/sdl/RasterWorker.h"
 #include "engine/render/ImageInfo.h"
+#include "engine/render/Sprite.h"
 
-// SDL keeps its error message in a buffer made on the first error; make it before the inputs run, so the
-// leak check does not take that one-time buffer for a leak of an input.
 static void Rasterise(const uint8_t* data, size_t size);
 
 // The SVG parser inside SDL2_image (Debian 2.6.3) loses a few bytes on some malformed files; that is the
@@ -35,16 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 static void Rasterise(const uint8_t* data, size_t size) {
-  ImageInfo info = ProbeImage(data, size);
-  if (!(info.width >= 0) || !(info.height >= 0) || std::isinf(info.width) || std::isinf(info.height))
+  auto sprite = Sprite::FromBytes("fuzz", std::vector<uint8_t>(data, data + size));
+  if (!(sprite->width >= 0) || !(sprite->height >= 0) || std::isinf(sprite->width) || std::isinf(sprite->height))
     __builtin_trap();
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw) return;
-  SDL_Surface* surf = info.kind == ImageKind::Svg ? IMG_LoadSizedSVG_RW(rw, 48, 48) : IMG_Load_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (surf) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba) SDL_FreeSurface(rgba);
-    SDL_FreeSurface(surf);
+  if (!sprite->valid) return;
+  const bool svg = sprite->kind == ImageKind::Svg;
+  std::string error;
+  SDL_Surface* rgba = hoist::backend::RasterisePicture(sprite->bytes, svg, svg ? 48 : 0, svg ? 48 : 0, &error);
+  if (rgba) {
+    if (static_cast<long long>(rgba->w) * rgba->h > kMaxImagePixels) __builtin_trap();
+    SDL_FreeSurface(rgba);
   }
 }

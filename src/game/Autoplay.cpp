@@ -8,6 +8,8 @@
 #include "game/GameManager.h"
 #include "modes/arrow/ArrowModeBase.h"
 #include "modes/arrow/ArrowSupport.h"
+#include "modes/rhythm/Mode_Rhythm_0.h"
+#include "modes/arrow/Mode_WheelSurf.h"
 #include "modes/tossup/Mode_TossUp.h"
 #include "ui/UiManager.h"
 
@@ -144,17 +146,34 @@ void Autoplay::PlayBar(ArrowModeBase* mode, std::vector<hoist::InputEvent>& even
   }
 }
 
+void Autoplay::PlayRhythm(Mode_Rhythm_0* mode, std::vector<hoist::InputEvent>& events) {
+  if (!mode->isActive || mode->rhythmDatas.empty()) return;
+  // A tap this frame is judged on the oldest note where the bot sees it now (the note moves on only
+  // after the tap has been read).
+  const RhythmPack_0& note = mode->rhythmDatas.front();
+  if (!note.circleRhythm_Ctrl || !note.circleRhythm_Ctrl->pressEvent) return;
+  bool tap = false;
+  switch (aim_) {
+    case Aim::Perfect: tap = note.state() == 4; break;
+    case Aim::Good: tap = note.progress >= 1; break;
+    default: break;
+  }
+  if (tap) Tap(Vector2(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) * 0.3f), events);
+}
+
 void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   if (aim_ == Aim::None) return;
   GameManager* gm = GameManager::instance;
   if (!gm) return;
+  // The screens on show decide first: a settlement or a revive offer is answered whatever state the mode
+  // left the game in (the Arrow and rhythm modes leave it at Run on their end screens).
   const char* screen = "other";
-  if (gm->gameState == GameState::Run)
-    screen = "run";
-  else if (PanelUp("Settlement"))
+  if (PanelUp("Settlement"))
     screen = "settlement";
   else if (PanelUp("Revive"))
     screen = "revive";
+  else if (gm->gameState == GameState::Run)
+    screen = "run";
   else if (gm->gameState == GameState::Idle && PanelUp("Menu"))
     screen = "menu";
   float t = Time::unscaledTime();
@@ -165,7 +184,11 @@ void Autoplay::Drive(std::vector<hoist::InputEvent>& events) {
   bool settled = t - screenSince_ >= settleTime && t - lastPress_ > kPressGap;
   if (screen_ == "run") {
     if (auto* mode = dynamic_cast<ArrowModeBase*>(gm->currentMode)) PlayBar(mode, events);
-    if (auto* toss = dynamic_cast<Mode_TossUp*>(gm->currentMode)) PlayToss(toss, events);
+    else if (auto* rhythm = dynamic_cast<Mode_Rhythm_0*>(gm->currentMode)) PlayRhythm(rhythm, events);
+    else if (auto* toss = dynamic_cast<Mode_TossUp*>(gm->currentMode)) PlayToss(toss, events);
+    // The wheel: spin whenever it stands idle.
+    if (auto* wheel = dynamic_cast<Mode_WheelSurf*>(gm->currentMode); wheel && wheel->idle() && settled)
+      PressButtonOf(Panel("Game"), "WheelSpin_Button", events);
     return;
   }
   if (holding_) {

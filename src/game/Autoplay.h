@@ -2,8 +2,10 @@
 // The autoplay bot, a development aid of the desktop host (`--autoplay good|perfect|miss`). It plays as a
 // person would, only through the input a person gives: in the menu it taps the start control; in the
 // force-bar modes it taps (AutoArrow) or holds and releases (Arrow) when the bar value lies inside the
-// named band ("good", "perfect"), or outside every band ("miss"); on the revive screen it waits; on the
-// settlement screen it taps the return control. It reads the mode's bands and bar value to decide.
+// named band ("good", "perfect"), or outside every band ("miss"); in the rhythm mode it taps the oldest
+// note inside the perfect window ("perfect"), on the point ("good") or never ("miss"); on the revive
+// screen it waits; on the settlement screen it taps the return control; on the prize wheel it presses the
+// spin control whenever the wheel is idle. It reads the mode's bands and bar value, or the notes, to decide.
 // In the toss game it tosses and catches inside the catch window ("perfect" as soon as the window opens,
 // "good" halfway into it; "miss" tosses once and lets the item fall), and it closes the rating popup.
 //
@@ -18,6 +20,7 @@
 #include "engine/core/Reflect.h"
 
 class ArrowModeBase;
+class Mode_Rhythm_0;
 class Mode_TossUp;
 class GameObject;
 
@@ -58,6 +61,7 @@ public:
 private:
   bool PressButtonOf(GameObject* root, const char* name, std::vector<hoist::InputEvent>& events);
   void PlayBar(ArrowModeBase* mode, std::vector<hoist::InputEvent>& events);
+  void PlayRhythm(Mode_Rhythm_0* mode, std::vector<hoist::InputEvent>& events);
   void PlayToss(Mode_TossUp* mode, std::vector<hoist::InputEvent>& events);  // Autoplay_TossUp.cpp
   void Tap(Vector2 screenPoint, std::vector<hoist::InputEvent>& events);
 

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "input/Camera_Ctrl.h"
+#include "game/GameManager_StageLinks.h"
 #include "services/Interface_Ctrl.h"
 #include "services/NimbusAdsInstance.h"
 // The screen manager reflects image and rectangle references; their types must be complete.
@@ -156,7 +157,12 @@ void GameManager::FixedUpdate() {
 void GameManager::LateUpdate() {
   if (gameState == GameState::Run && currentMode) currentMode->LateRunGame();
   isFirstHideAds = false;
-  firstFrameDone_ = true;
+  if (!firstFrameDone_) {
+    firstFrameDone_ = true;
+    // The cards were drawn during the first frame, when no advert may be offered yet; draw them again
+    // now that one may, so the first menu already shows what a tap on them does.
+    RefreshFigureUiButton(CurrentFigureIndex());
+  }
 }
 
 void GameManager::OnDestroy() {
@@ -204,6 +210,8 @@ void GameManager::GameBackToMenu() {
   roundToMenuFirst = true;
   BackToMenu();
   beenShowAdsList.clear();
+  // The advert offers used up in the last round are available again: the cards show it.
+  RefreshFigureUiButton(CurrentFigureIndex());
 }
 
 void GameManager::BackToMenu() {
@@ -274,6 +282,7 @@ void GameManager::StartGame() {
   if (const FigureStorageData* record = CurrentRecord(); storage && record) storage->viceExp = record->exp;
   gameState = GameState::Run;
   roundIndex = 0;
+  multipleMoney = 0;  // a new game has no payout to multiply until its settlement sets one
   if (UiManager* ui = UiManager::instance) {
     ui->ShowHideMoneyCase(false, 0.32f);
     ui->ShowHideForceProgress_0(false, 0);
@@ -300,18 +309,25 @@ void GameManager::AdsRevive() {
         SetGameState(GameState::Run);
         if (currentMode) currentMode->Revive();
       },
-      nullptr);
+      []() {
+        // No revive: the countdown was stopped for the video, so the game goes on to its settlement
+        // as the give-up button would take it, and the player hears why.
+        stage_links::RewardNotEarned();
+        if (UiManager* ui = UiManager::instance) ui->GiveUpRevive();
+      });
 }
 
 void GameManager::AdsGetMultipleMoney() {
-  GameBackToMenu();
+  const int money = multipleMoney;
+  // The video first: the return to the menu may ask for an interstitial, which must not take the
+  // screen from the video the player chose.
   Interface_Ctrl::ShowAds(
-      [this]() {
-        const int money = multipleMoney;
+      [this, money]() {
         if (Public_Ctrl* pc = Public_Ctrl::Instance())
           pc->WaitTimeToDo(0.16f, 0, "", [this, money]() { AddMoney(money, Vector3(0, 0, 0), 40); });
       },
-      nullptr);
+      stage_links::RewardNotEarned);
+  GameBackToMenu();
 }
 
 void GameManager::ShowHideRainbowParticle(bool isSwitch, float size) {

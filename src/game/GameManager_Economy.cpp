@@ -47,10 +47,19 @@ void GameManager::AddMoney(int differValue, Vector3 screenPos, int limitCount) {
   const int n = AddMoneyCoinCount(differValue, limitCount);
   Vector3 target = screenPos;
   UiManager* ui = Ui();
+  // The money text sits somewhere below the "Public" panel (the canvas nests it in the money box's own
+  // rows), so it is found among the descendants, not only the direct children.
   if (ui)
-    if (GameObject* publicPanel = ui->sundries.objectTeam.Get("Panel", "Public"))
-      if (Transform* text = publicPanel->transform()->Find("Money_Case/Money_Text"))
-        target = text->position();  // canvas elements sit in screen pixels
+    if (GameObject* moneyCase = ui->GetElement("Panel", "Public", "Money_Case", "AddMoney"))
+      if (GameObject* text = ui->GetElement(moneyCase, "Money_Text", "AddMoney")) {
+        // Canvas elements sit in screen pixels; the coins aim at the middle of the number.
+        target = text->transform()->position();
+        if (RectTransform* rt = text->GetComponent<RectTransform>()) {
+          Vector3 c[4];
+          rt->GetWorldCorners(c);
+          target = Vector3((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0);
+        }
+      }
   record->money = SaturatingAdd(record->money, differValue);
   Save();
   if (ui && n > 0) {
@@ -242,6 +251,13 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
     });
   } else if (currentFigureItemButtonState == 0 && PayMoney(price)) {
     upgrade();
+  } else {
+    // Not affordable and no advert offered: the price shakes, a refusal sounds and the player reads why.
+    PlayVoice("Button", "Deny", 0.08f, 1, 1);
+    if (UiManager* ui = Ui()) {
+      ui->ShakeCardPrice(figureIndex, "Item_Button");
+      ui->ShowToast("NotEnoughMoney", "Not enough coins");
+    }
   }
 }
 
@@ -263,6 +279,8 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
     });
   } else if (currentFigureBodyButtonState == 0 && PayMoney(price)) {
     grant();
+  } else {
+    PlayVoice("Button", "Deny", 0.08f, 1, 1);  // locked: the tap is still answered
   }
 }
 

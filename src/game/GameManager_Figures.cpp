@@ -1,9 +1,12 @@
 // Figures, skins and held items: dressing a figure in the skin of its level, choosing the current
 // figure, giving a figure the item of its rung and placing it in the hands, at the body or on the table.
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/FigureSilhouette.h"
 #include "game/GameManager.h"
 #include "game/GameManager_StageLinks.h"
 #include "units/AnimeEvent.h"
@@ -120,8 +123,7 @@ Figure_Ctrl_0* GameManager::SetFigureSkin(int figureIndex, int skinIndex) {
   body->transform()->SetLocalEulerAngles(Vector3::zero());
   figure->_anime = body->GetComponentInChildren<Animator>(true);
   figure->Init();
-  if (figure->bodyMaterial) figure->bodyMaterial->SetFloat("_High", 0);
-  if (figure->headMaterial) figure->headMaterial->SetColor("_Color", Color::white());
+  figure_silhouette::Glow(figure, false);
   if (AnimeEvent* events = body->GetComponentInChildren<AnimeEvent>(true)) {
     // A pooled body comes back with the forwarder of its last use; one is enough.
     events->animationStringEvent.RemoveAllListeners();
@@ -325,11 +327,25 @@ static void SwitchFigureBy(int step) {
   GameManager* gm = GameManager::instance;
   if (!gm || gm->gameState != GameState::Idle || gm->figureDataPacks.empty()) return;
   const int count = static_cast<int>(gm->figureDataPacks.size());
-  const int next = std::clamp(CurrentIndex() + step, 0, count - 1);
+  const int next = static_cast<int>(std::clamp(static_cast<long long>(CurrentIndex()) + step, 0LL,
+                                                static_cast<long long>(count - 1)));
   gm->SwitchFigure(next, false);
   if (UiManager* ui = Ui()) ui->ArrowShopArrowPerformance(Vector2(count > 1 ? next / float(count - 1) : 0.f, 0));
 }
 
+// The scene's argument is the step ("1", "-1"; none means 1). Anything that is not a whole number is
+// refused with a log line rather than read as some number.
 HOIST_BINDABLE("GameManager.SwitchFigureBy", [](const std::string& arg) {
-  SwitchFigureBy(arg.empty() ? 1 : std::atoi(arg.c_str()));
+  int step = 1;
+  if (!arg.empty()) {
+    const char* first = arg.data();
+    const char* last = arg.data() + arg.size();
+    if (*first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, step);
+    if (ec != std::errc() || end != last || first == last) {
+      Debug::LogError("GameManager.SwitchFigureBy: the step '" + arg + "' is not a whole number; the call is ignored");
+      return;
+    }
+  }
+  SwitchFigureBy(step);
 })

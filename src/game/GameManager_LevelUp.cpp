@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/FigureSilhouette.h"
 #include "game/GameManager.h"
 #include "game/GameManager_StageLinks.h"
 #include "units/Figure_Ctrl_0.h"
@@ -42,10 +43,7 @@ bool GameManager::JudgeFigureCanUpLevelAndUpLevel() {
 }
 
 void GameManager::FigureUpLevelPerformanceWithUi() {
-  if (Figure_Ctrl_0* body = currentBody()) {
-    if (body->bodyMaterial) body->bodyMaterial->SetFloat("_High", 1);
-    if (body->headMaterial) body->headMaterial->SetColor("_Color", Color::black());
-  }
+  figure_silhouette::Glow(currentBody(), true);
   UiManager* ui = Ui();
   if (ui) {
     ui->ShowPanel({"Public"});
@@ -103,8 +101,7 @@ void GameManager::FigureUpLevelPerformance() {
     }
   });
 
-  if (body->bodyMaterial) body->bodyMaterial->SetFloat("_High", 1);
-  if (body->headMaterial) body->headMaterial->SetColor("_Color", Color::black());
+  figure_silhouette::Glow(body, true);
   Transform* model = body->anime() ? body->anime()->transform() : nullptr;
   const Vector3 fromScale = model ? model->localScale() : Vector3::one();
   const Vector3 toScale = Vector3::one() * (next->value == 0 ? 1.f : next->value);
@@ -133,6 +130,7 @@ void GameManager::FigureUpLevelPerformance() {
         PlayVoice("Effect", "LevelUp", 0.08f, 1, 1);
         if (Camera* c = MainCamera()) c->transform()->SetPosition(camFrom);
         FigureStorageData* r = FigureRecord(current);
+        figure_silhouette::Glow(currentBody(), false);  // the old skin's body goes back to the pool as it was
         SetSkin((r ? r->level : 0) + 1);
         SwitchFigure(current, true);
         if (FigureStorageData* after = FigureRecord(current)) FigureSwitchItem(current, after->itemIndex);

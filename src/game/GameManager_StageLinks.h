@@ -82,17 +82,23 @@ inline bool CanShowAds() { return NimbusAdsInstance::canShowAds(); }
 namespace detail {
 #ifdef HOIST_STAGE_HAS_INTERFACE
 template <class I = Interface_Ctrl>
-auto ShowAdsVia(std::function<void()>& reward, int) -> decltype(I::ShowAds(reward, nullptr), void()) {
-  I::ShowAds(reward, nullptr);
-}
-template <class I = Interface_Ctrl>
-auto ShowAdsVia(std::function<void()>& reward, long) -> decltype(I::instance->ShowAds(reward, nullptr), void()) {
-  if (I::instance) I::instance->ShowAds(reward, nullptr);
+auto ShowAdsVia(std::function<void()>& reward, std::function<void()>& fail, int)
+    -> decltype(I::ShowAds(reward, fail), void()) {
+  I::ShowAds(reward, fail);
 }
 #endif
-inline void ShowAdsVia(std::function<void()>&, ...) { Debug::LogWarning("ShowRewarded: no advert service in this build"); }
+inline void ShowAdsVia(std::function<void()>&, std::function<void()>&, ...) {
+  Debug::LogWarning("ShowRewarded: no advert service in this build");
+}
 }  // namespace detail
-inline void ShowRewarded(std::function<void()> reward) { detail::ShowAdsVia(reward, 0); }
+// A video closed before its end pays nothing; the player is told why.
+inline void RewardNotEarned() {
+  if (UiManager::instance) UiManager::instance->ShowToast("NeedWholeVideo", "Watch the whole video to get the reward");
+}
+inline void ShowRewarded(std::function<void()> reward) {
+  std::function<void()> fail = RewardNotEarned;
+  detail::ShowAdsVia(reward, fail, 0);
+}
 
 }  // namespace stage_links
 

@@ -32,15 +32,27 @@ void Interface_Ctrl::ShowAds(std::function<void()> rewardEvent, std::function<vo
     return;
   }
   NimbusAdsInstance* ads = NimbusAdsInstance::instance;
-  if (!ads) return;
-  ads->mCallBack = [rewardEvent = std::move(rewardEvent), failEvent = std::move(failEvent)](int, const std::string& msg) {
+  if (!ads) {
+    if (failEvent) failEvent();
+    return;
+  }
+  // Each request has its own listener, and it answers once: the first "true" or "false" after the
+  // request settles it. A listener left waiting from an earlier advert must not pay out (or fail) on a
+  // later advert's answer, and a request the SDK could not take fails at once instead of waiting forever.
+  auto answered = std::make_shared<bool>(false);
+  ads->mCallBack = [answered, rewardEvent, failEvent](int, const std::string& msg) {
+    if (*answered || (msg != "true" && msg != "false")) return;
+    *answered = true;
     if (msg == "true") {
       if (rewardEvent) rewardEvent();
-    } else if (msg == "false") {
-      if (failEvent) failEvent();
+    } else if (failEvent) {
+      failEvent();
     }
   };
-  ads->ShowAV();
+  if (!ads->ShowAV() && !*answered) {
+    *answered = true;
+    if (failEvent) failEvent();
+  }
 }
 
 namespace {

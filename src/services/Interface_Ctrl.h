@@ -35,7 +35,8 @@ public:
   void Awake() override;
   void OnDestroy() override;
 
-  // Either action may be empty. The listener stays installed until the next ShowAds replaces it.
+  // Either action may be empty. The request's listener answers once (the first "true" or "false"); a
+  // request that cannot be shown (no service, nothing cached) runs `failEvent` at once.
   static void ShowAds(std::function<void()> rewardEvent, std::function<void()> failEvent);
 
   void SwitchOtherGame(bool isSwitch);

@@ -2,7 +2,10 @@
 
 #include <charconv>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Host.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Time.h"
 #include "engine/platform/NativeBridge.h"
 #include "services/utils.h"
 
@@ -20,9 +23,30 @@ void NimbusAdsInstance::ResetStatics() {
   isRun = true;
 }
 
+namespace {
+// Whether this game installed the run clock (a test may have installed a clock of its own).
+bool gRunClockInstalled = false;
+
+// Headless runs and replays pace adverts by the run's own clock, so a replay shows every interstitial a
+// recorded run showed, on the same frame; a window session keeps the wall clock.
+void UseRunClockWhenReplayable() {
+  if (!Engine::HasCurrent() || (utils::HasClock() && !gRunClockInstalled)) return;
+  const hoist::HostOptions* host = Engine::Current()->hostOptions();
+  const bool replayable = !host || host->headless || !host->replayFile.empty();
+  if (!replayable) {
+    if (gRunClockInstalled) utils::SetClock({});
+    gRunClockInstalled = false;
+    return;
+  }
+  utils::SetClock([] { return utils::RunClockSeconds(Time::unscaledTimeAsDouble()); });
+  gRunClockInstalled = true;
+}
+}  // namespace
+
 void NimbusAdsInstance::Awake() {
   instance = this;
   if (alreadyCreate) return;
+  UseRunClockWhenReplayable();
   ngsTim = utils::CurrentSeconds();
   alreadyCreate = true;
   Listen();
@@ -45,7 +69,11 @@ void NimbusAdsInstance::Listen() {
 void NimbusAdsInstance::OnDestroy() {
   // The services live as long as the game's one scene: when it goes, the app is over, and a later run in
   // the same process (tests, the host's replays) sets them up afresh.
-  if (instance == this) ResetStatics();
+  if (instance == this) {
+    ResetStatics();
+    if (gRunClockInstalled) utils::SetClock({});
+    gRunClockInstalled = false;
+  }
 }
 
 bool NimbusAdsInstance::isConnected() { return true; }

@@ -18,4 +18,10 @@ int64_t utils::CurrentSeconds() {
 
 void utils::SetClock(std::function<int64_t()> clock) { Clock() = std::move(clock); }
 
+bool utils::HasClock() { return static_cast<bool>(Clock()); }
+
+int64_t utils::RunClockSeconds(double unscaledSeconds) {
+  return kRunClockStart + static_cast<int64_t>(unscaledSeconds > 0 ? unscaledSeconds : 0);
+}
+
 }  // namespace com::nimbus

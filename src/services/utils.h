@@ -11,6 +11,12 @@ struct utils {
 
   // Replaces the wall clock (tests drive the advert pacing with it); an empty function restores it.
   static void SetClock(std::function<int64_t()> clock);
+  static bool HasClock();
+
+  // The pacing clock of a run that must play the same way again (headless runs, replays): a fixed start
+  // plus the run's own unscaled seconds, so every interstitial falls on the same frame each time.
+  static constexpr int64_t kRunClockStart = 1700000000;  // 2023-11-14 22:13:20 UTC
+  static int64_t RunClockSeconds(double unscaledSeconds);
 };
 
 }  // namespace com::nimbus

@@ -110,6 +110,8 @@ void UiManager::ShiftEdgeRows(ScreenModel model) {
 }
 
 void UiManager::Start() {
+  LayOutGuides();
+  ListenDimmerTap();
   SetForceProgress_0(0);
   SetForceArrow_0(0);
   if (PlayerStorageData_Ctrl::instance) {

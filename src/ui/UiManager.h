@@ -12,6 +12,7 @@
 // Files: UiManager.cpp (creation, panels, popups, covers, options), UiManager_Hud.cpp (money, level,
 // experience, stage points, fly images), UiManager_FigureMenu.cpp (figure cards), UiManager_ModeHud.cpp
 // (force bar and gauge, wheel, rhythm case, toss markers, speed line, rainbow, guide hands),
+// UiManager_WheelHud.cpp (the wheel screen's spin and back controls, pointer tick, experience gain),
 // UiManager_Settlement.cpp (settlement and revive), UiManager_Bindings.cpp (the option buttons' calls on the
 // game controller).
 //
@@ -48,6 +49,8 @@ class Button;
 class CanvasScaler;
 struct StagePack;
 struct WheelStage;
+struct RhythmPack_0;
+class CircleRhythm_0_Ctrl;
 
 class UiManager : public Component {
   HOIST_COMPONENT(UiManager)
@@ -92,7 +95,11 @@ public:
   void Awake() override;   // instance, tall-screen offsets, canvas scale = screen width / 1080
   // On tall screens (Long) moves `topUis` down and `downUis` up by 80 canvas units; other models keep them.
   void ShiftEdgeRows(ScreenModel model);
+  // Places the tutorial's hands and instruction lines clear of the banner, the tap hand on the gauge.
+  void LayOutGuides();
+  static constexpr float kBannerHeight = 150;  // canvas units the banner advert covers along the bottom
   void Start() override;   // empty force bar, option switches from the player record
+  void Update() override;  // the back key: closes the popup on screen, asks before quitting from the menu
   void OnDestroy() override;
 
   // ---- panels, popups, covers, options ----
@@ -154,6 +161,11 @@ public:
   void CreateStages_1(float time, const std::vector<StagePack>& stagePacks);
   void SetWheelSurfStage(float time, const std::vector<WheelStage>& wheelStageDatas);
   void SetWheelSurfProgress(float progress);
+  // The wheel screen's own controls and feedback (UiManager_WheelHud.cpp).
+  void SetWheelSurfControls(bool idle);      // spin and back controls usable only while the wheel is idle
+  void TickWheelSurfPointer();               // the pointer kicks as a sector edge passes under it
+  void ShowWheelSurfExpGain(int32_t exp);    // "+<exp> EXP" rises from the wheel and fades
+  Vector3 GetWheelSurfCentreScreenPos();     // the wheel's middle, screen pixels
   void ShowHideTossUpEnergy_Case(bool isSwitch);
   void SetTossUpEnergy_Text(const std::string& content);
   void SetTossUpLastRecord(float PosY, const std::string& content);
@@ -166,6 +178,11 @@ public:
   void ShowHideGameGuideHoldHand(bool isSwitch);
   void ShowHideGameGuideUpHand(bool isSwitch);
   void ShowHideGameGuideClickHand(bool isSwitch);
+  // The rhythm strip (UiManager_RhythmHud.cpp): a pooled note at the strip's entry, its positions, range and
+  // time written into `pack` (handler "CreateRhythmStage"); null when the strip's elements are missing.
+  CircleRhythm_0_Ctrl* CreateRhythmStage(float range, float time, RhythmPack_0& pack);
+  // The judgement flash by the point: 0 "Miss", 1 "Good", 2 "Perfect" (with a burst around the point).
+  void ShowRythmJudge(int judge);
 
   // ---- settlement and revive ----
   void SetSettlementTitle(const std::string& content);
@@ -175,6 +192,15 @@ public:
   Button* SetMultipleMoneyCase(int32_t value);
   Vector3 GetSettlementCoin_ImagePos();
   void ReviveCoolDown(float coolDown, float continueTime, std::function<void()> finishEvent);
+  // Gives the revive up as its give-up button does: the countdown's finish action runs once.
+  void GiveUpRevive();
+
+  // ---- feedback ----
+  // Shakes the price of a card's button (`button`: "Item_Button" or "Body_Button") for 0.32 s.
+  void ShakeCardPrice(int32_t index, const std::string& button);
+  // A short localized line above the banner for 1.6 s (`fallback` when the table has no `id`).
+  void ShowToast(const std::string& id, const std::string& fallback);
+  std::string lastToast;  // the latest toast's text (tests and the state dump read it)
 
   // ---- shared helpers for the screen operations ----
   // The scene object of entry `entry` in object group `group`, or null (logged once for `operation`).
@@ -206,6 +232,12 @@ public:
   static void SetSubtreeAlpha(GameObject* root, float alpha);
 
 private:
+  static bool BackKeyDown();
+  void ListenDimmerTap();
+  float quitAskedAt_ = -1;  // unscaled time of the first back press on the menu (-1: none pending)
+  std::map<RectTransform*, Vector2> shakeRest_;  // rest positions of shaken prices
+  GameObject* ToastCase();
+  GameObject* toast_ = nullptr;
   void DimmerIn();
   void DimmerOut();
   std::set<std::string> reportedMissing_;

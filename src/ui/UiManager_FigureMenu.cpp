@@ -1,6 +1,8 @@
 // The menu's figure cards: one card per figure under "FigureData_Case" (child i = figure i), only the
 // selected one on screen, sliding sideways when the figure changes; each card's item and body buttons
 // drawn in the state the economy decides (0 pay, 1 locked, 2 advert, 3 maximum); the two shop arrows.
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,12 @@ Transform* FindDeep(Transform* t, const std::string& name) {
 
 void SetGraphicColor(GameObject* o, Color c) {
   if (Graphic* g = o->GetComponent<Graphic>()) g->color = c;
+}
+
+// The body button's reward line, "+34Exp" in English; each language writes its own word for experience.
+std::string ExpRewardText(int reward) {
+  const std::string n = std::to_string(reward);
+  return Localization_Ctrl::TextOr("exp&n", n, "+" + n + "Exp");
 }
 
 FigureStorageData* RecordOf(int index) {
@@ -224,10 +232,11 @@ void UiManager::RefreshFigureData_Body_Button(int32_t index, int32_t state) {
     } else if (n == "Price_Case") {
       o->SetActive(state == 0);
     } else if (n == "Ads_Case") {
-      o->SetActive(state == 1 || state == 2);
+      // The advert mark only where a tap plays the advert: a locked button shows its lock colours alone.
+      o->SetActive(state == 2);
     } else if (n == "Reward_Text") {
       o->SetActive(state != 3);
-      if (Text* t = o->GetComponent<Text>()) t->text = "+" + std::to_string(reward) + "Exp";
+      if (Text* t = o->GetComponent<Text>()) t->text = ExpRewardText(reward);
     }
   }
 }
@@ -267,4 +276,29 @@ void UiManager::ArrowShopArrowPerformance(Vector2 vecterBlend) {
     });
   };
   RunHandler("ArrowShopArrowPerformance", build, {&vecterBlend});
+}
+
+void UiManager::ShakeCardPrice(int32_t index, const std::string& button) {
+  FigureStorageData* f = nullptr;
+  Transform* b = CardButton(*this, index, button.c_str(), "ShakeCardPrice", f);
+  Transform* price = b ? FindDeep(b, "Price_Case") : nullptr;
+  RectTransform* rt = price ? price->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  // The rest position is kept across shakes, so a tap during a shake does not walk the price away.
+  static const std::string key = "ShakeCardPrice";
+  if (!shakeRest_.count(rt)) shakeRest_[rt] = rt->anchoredPosition();
+  const Vector2 rest = shakeRest_[rt];
+  constexpr float kShakeTime = 0.32f, kShakeWidth = 16;
+  Public_Ctrl* pc = Public_Ctrl::Instance();
+  if (!pc) return;
+  pc->KeepTimeDoing(kShakeTime, 2, key + std::to_string(index) + button,
+                    [rt, rest](float r) {
+                      if (!rt->IsValid()) return;
+                      const float t = 1 - r / kShakeTime;
+                      const float dx = kShakeWidth * std::sin(t * 6 * Mathf::PI) * (1 - t);
+                      rt->SetAnchoredPosition(Vector2(rest.x + dx, rest.y));
+                    },
+                    [rt, rest]() {
+                      if (rt->IsValid()) rt->SetAnchoredPosition(rest);
+                    });
 }

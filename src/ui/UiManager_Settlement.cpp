@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
 
@@ -58,6 +59,9 @@ RectTransform* UiManager::SetSettlementGainCase(int32_t value) {
 }
 
 void UiManager::SetSettlementButtonsGroup(bool isSwitch) {
+  // The advert group offers to multiply the payout: with nothing to multiply a player would watch a whole
+  // video for nothing, so the plain group shows instead, in every mode.
+  if (!GameManager::instance || GameManager::instance->multipleMoney <= 0) isSwitch = false;
   GameObject* withAds = GetElement("Panel", "Settlement", "Button_Case_0", "SetSettlementButtonsGroup");
   GameObject* plain = GetElement("Panel", "Settlement", "Button_Case_1", "SetSettlementButtonsGroup");
   if (withAds) withAds->SetActive(isSwitch);
@@ -171,4 +175,10 @@ void UiManager::ReviveCoolDown(float coolDown, float continueTime, std::function
         });
       },
       {&coolDown, &continueTime, &finishEvent});
+}
+
+void UiManager::GiveUpRevive() {
+  GameObject* cont = GetElement("Panel", "Revive", "Continue_Button", "GiveUpRevive");
+  Button* button = GetElementComponent<Button>(cont, "Continue_Button", "GiveUpRevive");
+  if (button) button->onClick.Invoke();
 }

@@ -1,16 +1,20 @@
 #include "units/AnimeEvent.h"
 
+#include <string_view>
+
 HOIST_REGISTER_COMPONENT(AnimeEvent)
 
 void AnimeEvent::OnAnimationEvent(const std::string& name) {
-  static const std::string plain = "PlayAnimeEvent";
+  constexpr std::string_view plain = "PlayAnimeEvent";
   if (name == plain) {
     PlayAnimeEvent();
     return;
   }
-  static const std::string prefix = "PlayStringAnimeEvent:";  // built once: clip events fire in steady loops
-  if (name.rfind(prefix, 0) == 0) {
-    PlayStringAnimeEvent(name.substr(prefix.size()));
+  constexpr std::string_view prefix = "PlayStringAnimeEvent:";
+  if (std::string_view(name).substr(0, prefix.size()) == prefix) {
+    // The text is copied into storage kept between events, so a steady animation allocates nothing.
+    content_.assign(name, prefix.size());
+    PlayStringAnimeEvent(content_);
     return;
   }
   PlayStringAnimeEvent(name);

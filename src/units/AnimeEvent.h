@@ -20,4 +20,7 @@ public:
   // Clip events arrive here: "PlayAnimeEvent" fires the plain event, "PlayAnimeEvent:<text>" and any
   // other name fire the string event with the text.
   void OnAnimationEvent(const std::string& name) override;
+
+private:
+  std::string content_;  // the text of the last string event
 };

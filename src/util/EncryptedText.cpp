@@ -5,6 +5,7 @@
 #include <nettle/des.h>
 #include <unistd.h>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Json.h"
 #include "engine/core/PlayerPrefs.h"
@@ -297,33 +298,10 @@ std::optional<std::string> EncryptedText::ReadFile(const std::filesystem::path& 
 }
 
 bool EncryptedText::WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
-  std::error_code ec;
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  if (!std::filesystem::is_directory(folder, ec)) {
-    Log("写入失败: the folder of " + path.string() + " does not exist");
-    return false;
-  }
-  std::filesystem::path temp = path;
-  temp += ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    Log("写入失败: cannot create " + temp.string());
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) {
-    std::filesystem::rename(temp, path, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(temp, ec);
-    Log("写入失败: cannot write " + path.string());
-  }
-  return ok;
+  std::string error;
+  if (hoist::WriteFileAtomically(path, text, {}, error)) return true;
+  Log("写入失败: " + error);
+  return false;
 }
 
 std::optional<std::string> EncryptedText::LoadStringByTargetPath(const std::string& path) {

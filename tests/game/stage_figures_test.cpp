@@ -112,6 +112,36 @@ TEST_F(StageRig, SwitchFigureClampsAndOnlyRepeatsWhenAskedTo) {
   EXPECT_EQ(store->currentFigureIndex, 2);
 }
 
+TEST_F(StageRig, TheMenusSwitchingArrowTakesOnlyAWholeNumberStep) {
+  Load();
+  ASSERT_EQ(gm->gameState, GameState::Idle);
+  const hoist::reflect::BindableMethod* step = hoist::reflect::FindBindable("GameManager.SwitchFigureBy");
+  ASSERT_NE(step, nullptr);
+  struct Case {
+    const char* arg;
+    int index;   // current figure after the call, starting from 0 each time
+    bool refused;
+  };
+  const Case cases[] = {
+      {"", 1, false},          {"1", 1, false},           {"+2", 2, false},  {"-1", 0, false},
+      {"2147483647", 2, false}, {"-2147483648", 0, false}, {"abc", 0, true}, {"2x", 0, true},
+      {"1.5", 0, true},        {" 1", 0, true},           {"99999999999", 0, true}, {"+", 0, true},
+  };
+  auto refusals = [&]() {
+    int n = 0;
+    for (const auto& l : engine->log().lines()) n += l.find("is not a whole number") != std::string::npos;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.arg + "'");
+    gm->SwitchFigure(0, false);
+    const int before = refusals();
+    (*step)(c.arg);
+    EXPECT_EQ(store->currentFigureIndex, c.index);
+    EXPECT_EQ(refusals() - before, c.refused ? 1 : 0);
+  }
+}
+
 TEST_F(StageRig, SwitchingTheCurrentFiguresItemPreparesTheModeAgainButNotAnotherFigures) {
   Load();
   ASSERT_EQ(gm->currentMode, mode);

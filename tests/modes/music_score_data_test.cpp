@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "modes/rhythm/MusicScoreData.h"
 #include "util/EncryptedText.h"
@@ -176,6 +179,19 @@ TEST(MusicScoreData, ShippedScoreMatchesItsMusic) {
     const float scoreSeconds = static_cast<float>(score.Count()) * score.timeInterval;
     EXPECT_NEAR(clip->length(), scoreSeconds, 1.5f);
   }
+  // The shipped score has a note exactly on every beat of the music's tap list (made with no lead).
+  auto beatsText = Resources::LoadText("MusicClip/HoistBounce.beats.json");
+  ASSERT_TRUE(beatsText);
+  const Json beats = Json::parse(*beatsText);
+  const ClipScoreData* bounce = scores->Item("HoistBounce.ogg");
+  ASSERT_NE(bounce, nullptr);
+  std::vector<int> expected(static_cast<size_t>(bounce->Count()), 0);
+  for (const Json& t : beats["beats"]) {
+    const long cell = std::lround(t.get<double>() / bounce->timeInterval);
+    ASSERT_LT(cell, bounce->Count()) << t.dump();
+    expected[static_cast<size_t>(cell)] = 1;
+  }
+  EXPECT_EQ(bounce->datas, expected);
 }
 
 }  // namespace

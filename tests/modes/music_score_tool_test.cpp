@@ -56,10 +56,11 @@ protected:
   std::string out, err;
 };
 
-TEST_F(ScoreTool, EncodeThenDecodeGivesTheJsonBackAsWritten) {
-  // Written with spaces on purpose: decode prints what is stored, without reformatting.
-  const std::string json = R"({"clipScoreDatas": [{"name":"a.wav","id":"x","timeInterval":0.5,"datas":[1,0]}]})";
-  fs::path in = Write("in.json", json);
+TEST_F(ScoreTool, EncodeStoresTheGamesCompactFormAndDecodeGivesItBack) {
+  // Written with spaces and out of order on purpose: the file holds the form the game writes.
+  const std::string written = R"({"clipScoreDatas": [ {"datas":[1,0], "name":"a.wav","id":"x","timeInterval":0.5, "extra": 1} ]})";
+  const std::string json = R"({"clipScoreDatas":[{"name":"a.wav","id":"x","timeInterval":0.5,"datas":[1,0]}]})";
+  fs::path in = Write("in.json", written);
   fs::path file = dir / "MusicScoreData";
   ASSERT_EQ(Run("encode '" + in.string() + "' '" + file.string() + "'"), 0) << err;
   auto parsed = MusicScoreFile::Parse(Read(file), "test");
@@ -86,7 +87,15 @@ TEST_F(ScoreTool, BadInputIsOneLineOnStderrAndStatusOne) {
       {"bad Base64", "decode '" + Write("b64", "kvq!!not base64!!").string() + "'"},
       {"truncated cipher text", "decode '" + Write("short", "kvqEbuto5EbonpNmXpMXKISC").string() + "'"},
       {"wrong key", "decode '" + good.string() + "' --assets '" + (dir / "other").string() + "'"},
-      {"folder missing", "encode '" + good.string() + "' '" + (dir / "no" / "such" / "out").string() + "'"},
+      {"folder missing", "encode '" + Write("ok.json", R"({"clipScoreDatas":[]})").string() + "' '" +
+                             (dir / "no" / "such" / "out").string() + "'"},
+      // Scores the game's reader refuses are not written.
+      {"not JSON", "encode '" + good.string() + "' '" + (dir / "o1").string() + "'"},
+      {"a list", "encode '" + Write("e1", "[1,2,3]").string() + "' '" + (dir / "o2").string() + "'"},
+      {"scores that are a word", "encode '" + Write("e2", R"({"clipScoreDatas":"none"})").string() + "' '" + (dir / "o3").string() + "'"},
+      {"a cell of 1.5", "encode '" + Write("e3", R"({"clipScoreDatas":[{"name":"a","datas":[1.5]}]})").string() + "' '" + (dir / "o4").string() + "'"},
+      {"a name that is a number", "encode '" + Write("e4", R"({"clipScoreDatas":[{"name":7}]})").string() + "' '" + (dir / "o5").string() + "'"},
+      {"a cell beyond int", "encode '" + Write("e5", R"({"clipScoreDatas":[{"name":"a","datas":[4294967296]}]})").string() + "' '" + (dir / "o6").string() + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,6 +104,19 @@ TEST_F(ScoreTool, BadInputIsOneLineOnStderrAndStatusOne) {
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
+  for (const char* o : {"o1", "o2", "o3", "o4", "o5", "o6"}) EXPECT_FALSE(fs::exists(dir / o)) << o << " was written";
+}
+
+TEST_F(ScoreTool, AnExistingScoreFileIsReplacedOnlyWhenAskedFor) {
+  fs::path in = Write("in.json", R"({"clipScoreDatas":[{"name":"b.ogg","id":"y","timeInterval":0.5,"datas":[0,1]}]})");
+  fs::path file = Write("MusicScoreData", "kvq-the-shipped-score");
+  EXPECT_EQ(Run("encode '" + in.string() + "' '" + file.string() + "'"), 1);
+  EXPECT_NE(err.find("--replace"), std::string::npos) << err;
+  EXPECT_EQ(Read(file), "kvq-the-shipped-score");
+  ASSERT_EQ(Run("encode '" + in.string() + "' '" + file.string() + "' --replace"), 0) << err;
+  auto parsed = MusicScoreFile::Parse(Read(file), "test");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->Item(0)->name, "b.ogg");
 }
 
 }  // namespace

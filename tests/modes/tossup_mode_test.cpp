@@ -130,4 +130,18 @@ TEST(TossUpMode, AGameWithoutItemsStagesBandsOrLevelTableStillRunsToTheSettlemen
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, 2000));
   EXPECT_GT(mode->gainMoney, 0);
   EXPECT_TRUE(std::isfinite(game.record()->figureDatas[0].tossUpBestValue));
+  // A second game with later tosses: each missing piece was logged once, not once per game or per toss.
+  game.gm()->InitGame();
+  game.gm()->StartGame();
+  ASSERT_TRUE(game.RunUntil([&] { return mode->AcceptsToss(); }, 200));
+  float fallback = mode->NextTarget(1);
+  EXPECT_TRUE(std::isfinite(fallback));
+  EXPECT_GT(mode->NextTarget(2), fallback);
+  int itemLines = 0, tableLines = 0;
+  for (const std::string& line : Debug::Tail()) {
+    itemLines += line.find("no toss item") != std::string::npos;
+    tableLines += line.find("no level table") != std::string::npos;
+  }
+  EXPECT_EQ(itemLines, 1);
+  EXPECT_EQ(tableLines, 1);
 }

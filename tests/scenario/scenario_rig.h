@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/PlayerStorageData_Ctrl.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -29,8 +30,10 @@ class Game {
 public:
   // `autoplay`: "", "good", "perfect" or "miss"; `mode`: the host's --mode ("" for none). `beforeFirstFrame`
   // runs after the scene is loaded and before its first frame (to take something out of the scene).
+  // `screen`: the phone screen in pixels (tall and short screens lay the canvas out differently).
   explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "",
-                const std::string& mode = "", const std::function<void()>& beforeFirstFrame = nullptr) {
+                const std::string& mode = "", const std::function<void()>& beforeFirstFrame = nullptr,
+                Vector2Int screen = {1080, 1920}) {
     NimbusAdsInstance::ResetStatics();
     NimbusNativeInstance::ResetStatics();
     options_.headless = true;
@@ -40,6 +43,7 @@ public:
     config.seed = seed;
     config.logToStderr = false;
     config.hostOptions = &options_;
+    config.backend = hoist::backend::CreateHeadlessBackend(config.frameSeconds, screen);
     engine_ = std::make_unique<Engine>(std::move(config));
     if (!record.empty()) PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, record);
     std::string error;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "input/Camera_Ctrl.h"
@@ -275,4 +276,36 @@ TEST(ScenarioTossUp, ARevivedGameAfterTwoTossesGoesOnWithAnAutomaticToss) {
   // A second ground hit offers no second revive.
   ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Finish; }, 2000));
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, 200));
+}
+
+TEST(ScenarioTossUp, TheFirstTossGameTeachesWithTheGuideHandAndSlowMotionUntilTheCatch) {
+  // A fresh player: the bot wins the tutorial game, then the player plays the first toss game alone.
+  Game game("perfect", 3);
+  ASSERT_TRUE(game.loaded());
+  ASSERT_TRUE(game.RunUntil([&] { return Toss(game) && game.gm()->gameState == GameState::Run; }, 12000));
+  game.bot()->Enable(Autoplay::Aim::None);
+  Mode_TossUp* mode = Toss(game);
+  EXPECT_TRUE(game.gm()->isTeach);
+  ASSERT_TRUE(game.RunUntil([&] { return mode->AcceptsToss(); }, 200));
+  game.Run(1);
+  GameObject* hand = game.Element("Game", "ClickHand_Case");
+  ASSERT_NE(hand, nullptr);
+  EXPECT_TRUE(hand->activeInHierarchy()) << "the hand shows where to tap before the first toss";
+  TapSky(game);
+  game.Run(2);
+  ASSERT_EQ(mode->touchCount, 1);
+  EXPECT_FALSE(hand->activeInHierarchy());
+  // On the way down, low enough to be caught: the game all but stops and the hand comes back.
+  ASSERT_TRUE(game.RunUntil([&] { return Time::timeScale() < 0.01f; }, 400));
+  EXPECT_TRUE(hand->activeInHierarchy());
+  EXPECT_LE(mode->sceneValue(), 0.32f * mode->currentTopValue);
+  game.Run(200);  // it waits for the player
+  EXPECT_EQ(mode->touchCount, 1);
+  EXPECT_EQ(mode->gameStage, 4);
+  ASSERT_TRUE(game.RunUntil([&] { return mode->canControl; }, 200)) << "the lock runs out in real time";
+  TapSky(game);
+  game.Run(2);
+  EXPECT_EQ(mode->touchCount, 2);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(hand->activeInHierarchy());
 }

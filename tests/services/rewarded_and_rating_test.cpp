@@ -41,21 +41,39 @@ TEST_F(RewardedAds, WatchedVideoRewardsClosedEarlyFails) {
   EXPECT_EQ(fails, 1) << "closed early: the failure action";
 }
 
-TEST_F(RewardedAds, NothingCachedCallsNeitherAction) {
+// Nothing cached: no video is asked for, and the request fails at once instead of leaving the caller
+// (a stopped revive countdown, a card) waiting for an answer that never comes.
+TEST_F(RewardedAds, NothingCachedFailsAtOnce) {
   sdk->SetFillMode(SdkFillMode::NoFill);
   Show();
   RunVideo(6);
   EXPECT_EQ(Calls("ads 107"), 0);
-  EXPECT_EQ(rewards + fails, 0);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(fails, 1);
 }
 
-TEST_F(RewardedAds, TheLatestListenerHearsEveryLaterAnswer) {
+// A listener answers its own request once: a later answer of another advert (or a repeated one) must not
+// pay out again, which is how a revive could be decided by an earlier advert's answer.
+TEST_F(RewardedAds, AListenerAnswersItsOwnRequestOnce) {
   Show();
   ads->AdsCallback(0, "true");  // any type
   ads->AdsCallback(1, "maybe");
   ads->AdsCallback(1, "");
+  ads->AdsCallback(1, "true");
+  ads->AdsCallback(1, "false");
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(fails, 0);
+}
+
+// A video asked for while an interstitial is on screen cannot be shown: the request fails.
+TEST_F(RewardedAds, AVideoAskedForOverAnInterstitialFails) {
+  now += 60;  // past the pacing minimum
+  ASSERT_TRUE(ads->ShowNGS(true));
+  ASSERT_EQ(sdk->screen(), SubstituteSdk::Screen::Interstitial);
+  Show();
+  RunVideo(0.1f);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(fails, 1);
 }
 
 class EditorAds : public ServicesTestRig {

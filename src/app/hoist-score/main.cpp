@@ -1,7 +1,10 @@
 // hoist-score: reads and writes the rhythm mode's encrypted score file.
 //
 //   hoist-score decode FILE [--pretty]       print the JSON stored inside a score file, as stored
-//   hoist-score encode JSON_FILE OUT_FILE    write a score set (JSON) as a score file
+//   hoist-score encode JSON_FILE OUT_FILE [--replace]
+//                                            write a score set (JSON) as a score file: only a set the game
+//                                            reads, stored in the game's compact form; an existing OUT_FILE
+//                                            is replaced only with --replace
 //   hoist-score from-beats BEATS_JSON CLIP_NAME [--interval S] [--lead S] [--id ID]
 //                                            print a score set made from a music tap list
 //   --assets DIR                             where settings/cipher.json is (default: the game's assets)
@@ -29,7 +32,7 @@ int Fail(const std::string& message) {
 
 int Usage() {
   std::cerr << "usage: hoist-score decode FILE [--pretty]\n"
-               "       hoist-score encode JSON_FILE OUT_FILE\n"
+               "       hoist-score encode JSON_FILE OUT_FILE [--replace]\n"
                "       hoist-score from-beats BEATS_JSON CLIP_NAME [--interval S] [--lead S] [--id ID]\n"
                "       (any command: --assets DIR)\n";
   return 2;
@@ -60,19 +63,26 @@ int Decode(const std::string& path, bool pretty, const CipherSettings& cipher) {
   return 0;
 }
 
-int Encode(const std::string& jsonPath, const std::string& outPath, const CipherSettings& cipher) {
+int Encode(const std::string& jsonPath, const std::string& outPath, bool replace, const CipherSettings& cipher) {
   auto json = EncryptedText::ReadFile(jsonPath);
   if (!json) return Fail("cannot read " + jsonPath);
   Json check;
   std::string parseError;
   if (!hoist::ParseJson(*json, check, parseError)) return Fail(jsonPath + ": " + parseError);
+  // Only what the game's reader takes is written, and in the compact form the game itself writes.
+  std::string problem;
+  auto scores = MusicsScoreData::FromJson(*json, jsonPath, problem);
+  if (!scores) return Fail(problem.empty() ? jsonPath + ": the game cannot read these scores" : problem);
   std::string why;
-  auto body = EncryptedText::TryEncryptMD5(*json, cipher.scoreFileKey, cipher.fixedIv, why);
+  auto body = EncryptedText::TryEncryptMD5(scores->ToJson(), cipher.scoreFileKey, cipher.fixedIv, why);
   if (!body) return Fail(why);
   std::error_code ec;
   std::filesystem::path out(outPath);
   if (!std::filesystem::is_directory(out.parent_path().empty() ? "." : out.parent_path(), ec))
     return Fail("the folder of " + outPath + " does not exist");
+  // The shipped score is one typo away: an existing file is only replaced when asked for.
+  if (!replace && std::filesystem::exists(out, ec))
+    return Fail(outPath + " exists; add --replace to overwrite it");
   if (!EncryptedText::WriteFileAtomically(out, cipher.scoreFilePrefix + *body)) return Fail("cannot write " + outPath);
   return 0;
 }
@@ -114,6 +124,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::filesystem::path assets = HOIST_ASSETS_DIR;
   bool pretty = false;
+  bool replace = false;
   float interval = 0.25f;
   float lead = 0.25f;
   std::string id;
@@ -141,6 +152,8 @@ int main(int argc, char** argv) {
     };
     if (a == "--pretty") {
       pretty = true;
+    } else if (a == "--replace") {
+      replace = true;
     } else if (a == "--assets") {
       auto v = value("--assets");
       if (!v) return 1;
@@ -170,6 +183,6 @@ int main(int argc, char** argv) {
   auto cipher = LoadSettings(assets, error);
   if (!cipher) return Fail(error);
   if (command == "decode" && args.size() == 2) return Decode(args[1], pretty, *cipher);
-  if (command == "encode" && args.size() == 3) return Encode(args[1], args[2], *cipher);
+  if (command == "encode" && args.size() == 3) return Encode(args[1], args[2], replace, *cipher);
   return Usage();
 }

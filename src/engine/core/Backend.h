@@ -41,6 +41,8 @@ public:
   }
   // The logical screen in pixels (1080x1920 for the phone-shaped desktop window).
   virtual Vector2Int screenSize() const { return {1080, 1920}; }
+  // Bytes of the textures the backend holds now (0 for a backend that draws nothing).
+  virtual size_t textureBytes() const { return 0; }
   virtual void Close() {}
 };
 

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -86,6 +87,11 @@ public:
   // A component with no authored fields needs no Reflect of its own.
   template <class V> void Reflect(V&) {}
 
+  // Which of Update, LateUpdate and FixedUpdate the type overrides: the scene runs each of those phases over
+  // the components that have it only. Supplied by HOIST_COMPONENT; a type written without it is in all three.
+  enum Phase : uint8_t { kUpdatePhase = 1, kLateUpdatePhase = 2, kFixedUpdatePhase = 4 };
+  virtual uint8_t phases() const { return kUpdatePhase | kLateUpdatePhase | kFixedUpdatePhase; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -106,8 +112,18 @@ private:
   bool started_ = false;
   bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
+  bool startQueued_ = false;  // in the scene's list of components waiting for Start
   uint64_t order_ = 0;       // creation order in the scene (update order)
 };
 
 // Destroys the component at the end of the frame.
 void Destroy(Component* component);
+
+namespace hoist {
+// The phases a component type overrides (a type that declares no Update of its own still has Component's).
+template <class T> constexpr uint8_t PhasesOf() {
+  return (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : Component::kUpdatePhase) |
+         (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : Component::kLateUpdatePhase) |
+         (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0 : Component::kFixedUpdatePhase);
+}
+}  // namespace hoist

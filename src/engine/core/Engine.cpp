@@ -135,6 +135,7 @@ Json Engine::DumpState() {
   j["currentMode"] = nullptr;
   j["roundIndex"] = nullptr;
   j["playerData"] = nullptr;
+  j["textureBytes"] = backend_->textureBytes();
   if (stateProvider_) stateProvider_(j);
   Json log = Json::array();
   for (const auto& line : log_.lines()) log.push_back(line);

@@ -122,6 +122,7 @@ void Component::SetEnabled(bool enabled) {
   if (destroyed_ || !gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
   if (enabled && !enableSent_) {
     enableSent_ = true;
+    gameObject_->scene()->QueueStart(this);
     OnEnable();
   } else if (!enabled && enableSent_) {
     enableSent_ = false;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -109,8 +111,11 @@ Runs the game. Options:
                            AutoArrow, Arrow, Rhythm_0 or WheelSurf
   --ads HOW                how the stand-in advert service answers: fill, nofill or close-early
   --window WxH             window size in pixels (default 540x960)
+  --screen WxH             the phone screen the game lays itself out for (default 1080x1920;
+                           1080x2340 is a tall phone, 1080x1440 a short one)
   --fullscreen             start in fullscreen
   --screenshot FILE        write a PNG of the last frame at exit (needs the window backend)
+  --timing                 print when the first frame was presented (start-up benchmarks)
 
 Exit codes: 0 done, 2 bad arguments, 3 scene or asset error.
 )";
@@ -172,6 +177,9 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (name == "--dev") {
       if (!flag()) return false;
       o.dev = true;
+    } else if (name == "--timing") {
+      if (!flag()) return false;
+      o.reportFirstPresent = true;
     } else if (name == "--fullscreen") {
       if (!flag()) return false;
       o.fullscreen = true;
@@ -183,7 +191,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (name == "--dt") {
       double d = 0;
       if (!take()) return false;
-      if (!ParseSeconds(value, d) || d <= 0 || d > 1) return bad("a frame time above 0 and at most 1 second");
+      if (!ParseSeconds(value, d) || d < hoist::kMinFrameTime || d > hoist::kMaxFrameTime)
+        return bad("a frame time from 0.0001 to 1 second");
       o.dt = d;
       o.dtGiven = true;
     } else if (name == "--seed") {
@@ -235,6 +244,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!take()) return false;
       if (value != "fill" && value != "nofill" && value != "close-early") return bad("fill, nofill or close-early");
       o.ads = value;
+    } else if (name == "--screen") {
+      if (!take()) return false;
+      size_t x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(std::string_view(value).substr(0, x), 100, 8192, w) ||
+          !ParseInt(std::string_view(value).substr(x + 1), 100, 8192, h))
+        return bad("a screen size WIDTHxHEIGHT, each from 100 to 8192 (1080x1920)");
+      o.screenWidth = static_cast<int>(w);
+      o.screenHeight = static_cast<int>(h);
     } else if (name == "--window") {
       if (!take()) return false;
       size_t x = value.find('x');
@@ -348,6 +366,7 @@ int RunHost(const HostOptions& given) {
   config.language = o.language;
   config.dev = o.dev;
   config.logToStderr = o.logToStderr;
+  if (!backend) backend = backend::CreateHeadlessBackend(o.dt, {o.screenWidth, o.screenHeight});
   config.backend = std::move(backend);
   config.hostOptions = &o;
   auto heldEngine = std::make_unique<Engine>(std::move(config));
@@ -416,11 +435,13 @@ int RunHost(const HostOptions& given) {
     if (o.dumpStateFile == "-") {
       std::cout << text << std::flush;
     } else {
+      errno = 0;
       std::ofstream out(o.dumpStateFile, std::ios::binary | std::ios::trunc);
       out << text;
       out.close();
       if (!out) {
-        std::cerr << "hoist: --dump-state: cannot write " << o.dumpStateFile << "\n";
+        std::cerr << "hoist: --dump-state: cannot write " << o.dumpStateFile << ": "
+                  << (errno ? std::strerror(errno) : "write failed") << "\n";
         if (code == kExitOk) code = kExitBadArguments;
       }
     }

@@ -32,9 +32,11 @@ struct HostOptions {
   std::string ads;                 // "", "fill", "nofill" or "close-early": how the substitute SDK answers
   // Window backend options (the SDL backend reads them).
   int windowWidth = 540, windowHeight = 960;
+  int screenWidth = 1080, screenHeight = 1920;  // the phone screen the game sees (both backends)
   bool fullscreen = false;
   std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
   bool logToStderr = true;         // tests running the host in-process may silence the echo
+  bool reportFirstPresent = false; // --timing: print when the first frame was presented
 };
 
 // The names `--mode` takes (the game's mode types, without the wheel's trailing blank).

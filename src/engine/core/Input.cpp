@@ -59,7 +59,7 @@ void InputState::BeginFrame(std::vector<InputEvent>& events, int screenHeight, b
         f->position = p;
         f->moved = true;
       } else {
-        fingers_.push_back(Finger{e.fingerId, p, p, true, false, false});
+        fingers_.push_back(Finger{e.fingerId, p, p, true, false, false, e.touch});
       }
     } else if (e.type == InputEvent::Type::Move) {
       if (f && f->ended) break;
@@ -87,17 +87,17 @@ void InputState::BeginFrame(std::vector<InputEvent>& events, int screenHeight, b
   }
 
   touches.clear();
-  if (simulateTouches) {
-    for (const auto& f : fingers_) {
-      Touch t;
-      t.fingerId = f.id;
-      t.position = f.position;
-      t.deltaPosition = f.began ? Vector2() : f.position - f.lastPosition;
-      t.phase = f.began ? TouchPhase::Began
-                        : f.ended ? TouchPhase::Ended : (f.moved ? TouchPhase::Moved : TouchPhase::Stationary);
-      touches.push_back(t);
-      if (!multiTouchEnabled) break;
-    }
+  for (const auto& f : fingers_) {
+    // Off the phone the mouse is no touch; a touch screen's fingers are, so touch input works there too.
+    if (!simulateTouches && !f.touch) continue;
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    t.deltaPosition = f.began ? Vector2() : f.position - f.lastPosition;
+    t.phase = f.began ? TouchPhase::Began
+                      : f.ended ? TouchPhase::Ended : (f.moved ? TouchPhase::Moved : TouchPhase::Stationary);
+    touches.push_back(t);
+    if (!multiTouchEnabled) break;
   }
 }
 

@@ -23,7 +23,8 @@ struct Input {
   static bool GetMouseButton(int button);      // held
   static bool GetMouseButtonUp(int button);    // released during this frame
   static Vector3 mousePosition();              // screen pixels, origin bottom-left, z 0
-  // Touches are reported on the phone platform (the pointer acts as finger 0 there); 0 on the desktop.
+  // Touches are reported on the phone platform (the pointer acts as finger 0 there); on the desktop only
+  // the fingers of a real touch screen are (the mouse is not a touch).
   static int touchCount();
   static Touch GetTouch(int index);
   // Key names as SDL spells them: "F1", "P", "Space", "Keypad +", "Left", "0".
@@ -50,6 +51,7 @@ struct InputEvent {
   Type type = Type::Down;
   float x = 0, y = 0;
   int fingerId = 0;  // 0 for the mouse
+  bool touch = false;  // from a touch screen (a finger, not the mouse): listed as a touch on every platform
   std::string key;   // for Key: pressed and released within one frame
 };
 
@@ -74,6 +76,7 @@ private:
     int id;
     Vector2 position, lastPosition;
     bool began, ended, moved;
+    bool touch;  // pressed on a touch screen
   };
   std::vector<Finger> fingers_;
   std::vector<InputEvent> scratch_;

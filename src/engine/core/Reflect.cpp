@@ -13,6 +13,16 @@ namespace hoist::reflect {
 namespace {
 // Includes and prefabs inside includes and prefabs: deeper than this is a cycle or a mistake.
 constexpr int kMaxFileDepth = 24;
+// JSON values that includes may bring into one file, counting every use: a file included many times by files
+// that are themselves included many times multiplies.
+constexpr size_t kMaxIncludedValues = 2000000;
+
+size_t CountValues(const Json& j) {
+  size_t n = 1;
+  if (j.is_structured())
+    for (const auto& e : j) n += CountValues(e);
+  return n;
+}
 
 std::string TypeOf(const Json& j) {
   switch (j.type()) {
@@ -69,6 +79,8 @@ void ReadContext::EnterFile(std::string file, GameObject* prefabRoot) {
 }
 
 void ReadContext::LeaveFile() {
+  // An include that was only another include entered both files: leave the whole chain.
+  while (frames_.size() > 1 && frames_.back().chained) frames_.pop_back();
   if (frames_.size() > 1) frames_.pop_back();
 }
 
@@ -83,12 +95,29 @@ const Json* ReadContext::OpenInclude(const Json& j) {
     PushKey("include");
     Fail("expected a resource path (string)");
   }
-  std::string path = it->get<std::string>();
-  for (const Frame& f : frames_)
-    if (f.file == path) Fail("'" + path + "' includes itself");
-  const Json& parsed = LoadJsonResource(path);
-  EnterFile(path);
-  return &parsed;
+  const Json* target = nullptr;
+  bool chained = false;
+  // The target may itself be only an include: follow the chain, so a cycle through it is found as one.
+  for (const Json* at = &j; at;) {
+    auto inc = at->find("include");
+    if (!inc->is_string()) {
+      PushKey("include");
+      Fail("expected a resource path (string)");
+    }
+    std::string path = inc->get<std::string>();
+    for (const Frame& f : frames_)
+      if (f.file == path) Fail("'" + path + "' includes itself" + (chained ? " (through an include that is only an include)" : ""));
+    target = &LoadJsonResource(path);
+    includedValues_ += jsonSizes_[path];
+    if (includedValues_ > kMaxIncludedValues)
+      Fail("includes bring in more than " + std::to_string(kMaxIncludedValues) +
+           " values (a file included many times by files that are included many times multiplies)");
+    EnterFile(path);
+    frames_.back().chained = chained;
+    chained = true;
+    at = target->is_object() && target->size() == 1 && target->contains("include") ? target : nullptr;
+  }
+  return target;
 }
 
 void ReadContext::AddSearchDir(std::filesystem::path dir) { searchDirs_.push_back(std::move(dir)); }
@@ -114,6 +143,7 @@ const Json& ReadContext::LoadJsonResource(std::string_view path) {
   std::string error;
   if (!ParseGuarded(*text, *parsed, error)) throw SceneError(std::string(path) + ": " + error);
   const Json& ref = *parsed;
+  jsonSizes_[std::string(path)] = CountValues(ref);
   jsonCache_.emplace(std::string(path), std::move(parsed));
   return ref;
 }

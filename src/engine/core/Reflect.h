@@ -123,6 +123,7 @@ private:
     std::string file;
     std::vector<std::string> segments;
     GameObject* prefabRoot = nullptr;
+    bool chained = false;  // entered because the include before it was itself only an include
   };
   struct Deferred {
     std::string path;
@@ -133,6 +134,8 @@ private:
   std::vector<Frame> frames_;
   std::vector<Deferred> deferred_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> jsonCache_;
+  std::map<std::string, size_t, std::less<>> jsonSizes_;  // values in each cached resource
+  size_t includedValues_ = 0;                             // values brought in by includes so far
   const hoist::ResourceStore* resources_;
   std::vector<std::filesystem::path> searchDirs_;
 };
@@ -564,6 +567,7 @@ public:                                                                         
     ::hoist::reflect::CopyRecord(*this, static_cast<T&>(s), c);                                     \
   }                                                                                                 \
   std::unique_ptr<Component> CreateSameType() const override { return std::make_unique<T>(); }     \
+  uint8_t phases() const override { return ::hoist::PhasesOf<T>(); }                                \
                                                                                                     \
 private:
 

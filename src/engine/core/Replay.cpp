@@ -37,6 +37,16 @@ std::string_view NextWord(std::string_view& s) {
   return w;
 }
 
+std::string_view PeekWord(std::string_view s) { return NextWord(s); }
+
+// Takes the next word when it is `word`.
+bool NextWordIs(std::string_view& s, std::string_view word) {
+  std::string_view t = s;
+  if (NextWord(t) != word) return false;
+  s = t;
+  return true;
+}
+
 bool ParseDouble(std::string_view w, double& out) {
   if (w.empty()) return false;
   double v = 0;
@@ -114,7 +124,8 @@ bool ParseReplay(std::string_view text, std::string_view label, ReplayFile& out,
       } else {
         if (file.dt) return fail(lineNo, "a second dt line");
         double d = 0;
-        if (!ParseDouble(value, d) || d <= 0 || d > 1) return fail(lineNo, "dt \"" + std::string(value) + "\" is not a frame time above 0 and at most 1 second");
+        if (!ParseDouble(value, d) || d < kMinFrameTime || d > kMaxFrameTime)
+          return fail(lineNo, "dt \"" + std::string(value) + "\" is not a frame time from 0.0001 to 1 second");
         file.dt = d;
       }
       continue;
@@ -123,6 +134,8 @@ bool ParseReplay(std::string_view text, std::string_view label, ReplayFile& out,
     ReplayEvent ev;
     if (!ParseDouble(first, ev.time)) return fail(lineNo, "\"" + std::string(first) + "\" is neither seed, dt nor an event time in seconds");
     if (ev.time < 0) return fail(lineNo, "event time " + std::string(first) + " is negative");
+    if (ev.time > kMaxReplayTime)
+      return fail(lineNo, "event time " + std::string(first) + " is more than three days (" + Shortest(kMaxReplayTime) + " s) after the start");
     if (ev.time < lastTime) return fail(lineNo, "event time " + std::string(first) + " is earlier than the event before it");
     std::string_view kind = NextWord(rest);
     if (kind == "down" || kind == "move" || kind == "up") {
@@ -134,12 +147,13 @@ bool ParseReplay(std::string_view text, std::string_view label, ReplayFile& out,
       if (x < 0 || x > kScreenW || y < 0 || y > kScreenH) return fail(lineNo, "position " + std::string(xs) + " " + std::string(ys) + " is outside the 1080x1920 screen");
       ev.event.x = static_cast<float>(x);
       ev.event.y = static_cast<float>(y);
-      if (!rest.empty()) {
+      if (!rest.empty() && PeekWord(rest) != "touch") {
         std::string_view fs = NextWord(rest);
         uint32_t finger = 0;
         if (!ParseU32(fs, finger) || finger > static_cast<uint32_t>(kMaxFinger)) return fail(lineNo, "finger \"" + std::string(fs) + "\" is not a number from 0 to 9");
         ev.event.fingerId = static_cast<int>(finger);
       }
+      if (NextWordIs(rest, "touch")) ev.event.touch = true;  // from a touch screen, not the mouse
       if (!rest.empty()) return fail(lineNo, "unexpected text after the " + std::string(kind) + " event");
     } else if (kind == "key") {
       ev.event.type = InputEvent::Type::Key;
@@ -184,6 +198,7 @@ std::string FormatReplayEvent(const ReplayEvent& e) {
       s += ' ';
       s += static_cast<char>('0' + ev.fingerId);
     }
+    if (ev.touch) s += " touch";
   };
   switch (ev.type) {
     case InputEvent::Type::Down: pos("down"); break;

@@ -21,6 +21,12 @@
 
 namespace hoist {
 
+// Bounds of a run's clock: events at most three days of play after the start, frame times from 0.0001 s
+// (10,000 frames a second) to 1 s. Beyond them a replay (or --dt) is refused instead of running for ever.
+inline constexpr double kMaxReplayTime = 3 * 24 * 3600.0;
+inline constexpr double kMinFrameTime = 0.0001;
+inline constexpr double kMaxFrameTime = 1;
+
 struct ReplayEvent {
   double time = 0;
   InputEvent event;

@@ -15,6 +15,7 @@ Scene::~Scene() { Clear(); }
 GameObject* Scene::CreateObject(std::string_view name, Transform* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(this, name, GameObject::NextInstanceId()));
   GameObject* go = owned.get();
+  if (loading_ > 0) ++loadedObjects_;
   objects_.push_back(std::move(owned));
   byId_[go->GetInstanceID()] = go;
   if (parent && parent->gameObject()->scene() == this) {
@@ -126,6 +127,10 @@ void Scene::CollectSubtree(GameObject* go, bool activeOnly, std::vector<Componen
 void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
+  const uint8_t phases = c->phases();
+  if (phases & Component::kUpdatePhase) updates_.push_back(c);
+  if (phases & Component::kLateUpdatePhase) lateUpdates_.push_back(c);
+  if (phases & Component::kFixedUpdatePhase) fixedUpdates_.push_back(c);
   if (auto* col = dynamic_cast<Collider2D*>(c)) {
     col->colliderId_ = nextColliderId_++;
     colliders_.push_back(col);
@@ -137,13 +142,27 @@ void Scene::Register(Component* c) {
   c->Awake();
   if (c->IsValid() && c->enabled_ && !c->enableSent_ && go->activeInHierarchy()) {
     c->enableSent_ = true;
+    QueueStart(c);
     c->OnEnable();
   }
 }
 
+void Scene::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  pendingStart_.push_back(c);
+}
+
 void Scene::Unregister(Component* c) {
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
+  auto forget = [c](std::vector<Component*>& list) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) *it = nullptr;
+  };
+  forget(components_);
+  forget(updates_);
+  forget(lateUpdates_);
+  forget(fixedUpdates_);
+  forget(pendingStart_);
   if (auto* col = dynamic_cast<Collider2D*>(c))
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), col), colliders_.end());
 }
@@ -164,6 +183,7 @@ void Scene::AwakeAndEnable(GameObject* go) {
     }
     if (c->IsValid() && c->enabled_ && !c->enableSent_ && c->gameObject_->activeInHierarchy()) {
       c->enableSent_ = true;
+      QueueStart(c);
       c->OnEnable();
     }
   }
@@ -228,31 +248,49 @@ void Scene::MarkDestroyed(Component* c) {
 void Scene::RunFixedStep() {
   beforeRoutinePhase_ = true;
   DetectTriggers();
-  size_t n = components_.size();
+  size_t n = fixedUpdates_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = fixedUpdates_[i];
     if (c && !c->destroyed_ && c->started_ && c->enableSent_) c->FixedUpdate();
   }
 }
 
 void Scene::RunStart() {
   beforeRoutinePhase_ = true;
-  // Components created during this phase start in the next frame's.
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->destroyed_ && c->awoken_ && !c->started_ && c->enableSent_) {
+  if (pendingStart_.empty()) return;
+  // In creation order, as if every component were visited: one enabled by another's Start during this phase
+  // starts in it too when it comes later in that order. Components created during this phase start in the
+  // next frame's.
+  auto byOrder = [](const Component* a, const Component* b) {
+    return (a ? a->order_ : 0) < (b ? b->order_ : 0);
+  };
+  std::sort(pendingStart_.begin(), pendingStart_.end(), byOrder);
+  const uint64_t limit = nextOrder_;
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->order_ >= limit) continue;
+    if (!c->destroyed_ && c->awoken_ && !c->started_ && c->enableSent_) {
+      const size_t before = pendingStart_.size();
       c->started_ = true;
       c->Start();
+      if (pendingStart_.size() > before) std::sort(pendingStart_.begin() + static_cast<long>(i) + 1, pendingStart_.end(), byOrder);
     }
   }
+  // Started, gone or disabled again (an OnEnable queues it anew) leave the list; the new ones stay.
+  std::erase_if(pendingStart_, [limit](Component* c) {
+    if (!c) return true;
+    if (c->order_ < limit && !c->destroyed_ && c->awoken_ && !c->started_ && c->enableSent_) return false;
+    if (c->order_ >= limit && !c->started_ && !c->destroyed_) return false;
+    c->startQueued_ = false;
+    return true;
+  });
 }
 
 void Scene::RunUpdate() {
   beforeRoutinePhase_ = true;
-  size_t n = components_.size();
+  size_t n = updates_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updates_[i];
     if (c && !c->destroyed_ && c->started_ && c->enableSent_) c->Update();
   }
 }
@@ -285,9 +323,9 @@ void Scene::RunRoutines() {
 
 void Scene::RunLateUpdate() {
   beforeRoutinePhase_ = false;
-  size_t n = components_.size();
+  size_t n = lateUpdates_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdates_[i];
     if (c && !c->destroyed_ && c->started_ && c->enableSent_) c->LateUpdate();
   }
 }
@@ -405,7 +443,8 @@ void Scene::FreePending() {
     // Unhook every pointer to what goes, then free it.
     auto dying = [](const Component* c) { return c->destroyed_ && (c->gameObject_->freeing_ || c->order_ == 0); };
     for (Component* c : comps) c->order_ = 0;  // marks the lone components for the sweep below
-    std::erase_if(components_, [&](Component* c) { return c == nullptr || dying(c); });
+    for (auto* list : {&components_, &updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
+      std::erase_if(*list, [&](Component* c) { return c == nullptr || dying(c); });
     std::erase_if(colliders_, [&](Collider2D* c) { return dying(c); });
     for (GameObject* g : freeScratch_) {
       Transform* t = &g->transform_;

@@ -69,6 +69,8 @@ public:
   void Unregister(Component* c);
   void MarkDestroyed(GameObject* go);
   void MarkDestroyed(Component* c);
+  // A component just got its OnEnable and has not started: it starts in the next start phase.
+  void QueueStart(Component* c);
   void OnHierarchyActivated(GameObject* go);    // Awake/OnEnable as the subtree becomes active
   void OnHierarchyDeactivated(GameObject* go);  // OnDisable; ends the subtree's routines
   void AddRoot(Transform* t, int index = -1);
@@ -123,6 +125,9 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;  // creation order; update order
+  // The components of each phase (a type without that hook is in none), in creation order like components_.
+  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+  std::vector<Component*> pendingStart_;  // enabled and not started yet (sorted by creation when started)
   // Each routine lives in its own block so a step may start others (growing the list) while it runs.
   std::vector<std::unique_ptr<Routine>> routines_;
   std::vector<Collider2D*> colliders_;
@@ -135,6 +140,7 @@ private:
   std::vector<std::string> prefabsLoading_;  // the chain of prefab files being read, against cycles
   std::filesystem::path loadDir_;  // folder of the scene file being loaded from disk
   int loading_ = 0;       // while > 0 new components wait for the loader to wake them
+  size_t loadedObjects_ = 0;  // objects made by the load in progress (templates, instances, plain objects)
   int stepping_ = 0;      // routine steps on the stack
   int nextColliderId_ = 1;
   std::unordered_map<int, GameObject*> byId_;

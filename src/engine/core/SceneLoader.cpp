@@ -16,6 +16,16 @@ namespace {
 constexpr int kMaxObjectDepth = 100;
 // Prefabs inside prefabs inside prefabs...
 constexpr size_t kMaxPrefabChain = 16;
+// Objects one load may make, counting prefab templates and every copy: includes and prefabs used several
+// times multiply, and a few small files could otherwise ask for millions. The game's own scene makes far
+// fewer.
+constexpr size_t kMaxSceneObjects = 100000;
+
+size_t SubtreeSize(const Transform* t) {
+  size_t n = 1;
+  for (const Transform* c : t->children()) n += SubtreeSize(c);
+  return n;
+}
 
 const hoist::ResourceStore* ResourcesOf(Scene& scene) {
   return scene.engine() ? &scene.engine()->resources() : nullptr;
@@ -45,12 +55,20 @@ public:
     CheckKeys(entry, kKeys, prefabTop ? 9 : 8);
     std::string name = "GameObject";
     if (auto it = entry.find("name"); it != entry.end()) ctx_.Read("name", *it, name);
+    CheckObjectBudget(1);
     GameObject* go = scene_.CreateObject(name, parent);
     if (prefabTop) ctx_.SetPrefabRoot(go);
     ReadPlacement(entry, go);
     ReadComponents(entry, go, false);
     ReadChildren(entry, go, depth);
     return go;
+  }
+
+  // Fails before the load would make more than kMaxSceneObjects objects.
+  void CheckObjectBudget(size_t more) {
+    if (scene_.loadedObjects_ + more <= kMaxSceneObjects) return;
+    ctx_.Fail("the scene would make more than " + std::to_string(kMaxSceneObjects) +
+              " objects (includes and prefabs used many times multiply)");
   }
 
   void CheckKeys(const Json& entry, const char* const* keys, size_t n) {
@@ -160,6 +178,7 @@ public:
     GameObject* tmpl = scene_.LoadPrefabNested(p.get<std::string>(), &ctx_, error);
     if (!tmpl) throw SceneError(hoist::reflect::WithOrigin(error, ctx_));
     ctx_.Pop();
+    CheckObjectBudget(SubtreeSize(tmpl->transform()));
     GameObject* go = InstantiateObject(tmpl, parent, nullptr);
     if (!go) ctx_.Fail("could not copy the prefab");
     // Overrides: "./" inside the instance entry starts at the instance.
@@ -225,6 +244,7 @@ bool Scene::LoadFromText(std::string_view text, std::string_view fileLabel, std:
   if (!loadDir_.empty()) ctx.AddSearchDir(loadDir_);
   SceneLoader loader(*this, ctx);
   error.clear();  // callers may pass the message of an earlier failure
+  if (loading_ == 0) loadedObjects_ = 0;
   ++loading_;
   try {
     Json doc;
@@ -308,6 +328,7 @@ GameObject* Scene::LoadPrefabNested(std::string_view path, ReadContext* outer, s
   GameObject* root = nullptr;
   error.clear();
   SceneLoader loader(*this, ctx);
+  if (loading_ == 0) loadedObjects_ = 0;
   ++loading_;
   try {
     Json doc;

@@ -44,6 +44,19 @@ float Length(std::string_view s) {
 
 }  // namespace
 
+std::string PixelCapProblem(const uint8_t* bytes, size_t size) {
+  if (!bytes || size < 24) return "the PNG header is cut short";
+  auto be = [&](size_t o) {
+    return (uint32_t(bytes[o]) << 24) | (uint32_t(bytes[o + 1]) << 16) | (uint32_t(bytes[o + 2]) << 8) | bytes[o + 3];
+  };
+  const uint32_t w = be(16), h = be(20);
+  if (w == 0 || h == 0) return "the PNG header declares no pixels";
+  if (static_cast<unsigned long long>(w) * h > static_cast<unsigned long long>(kMaxImagePixels))
+    return "declares " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
+           std::to_string(kMaxImagePixels) + " allowed";
+  return {};
+}
+
 ImageInfo ProbeImage(const uint8_t* bytes, size_t size) {
   ImageInfo info;
   if (bytes == nullptr || size == 0) return info;

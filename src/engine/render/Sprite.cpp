@@ -28,7 +28,12 @@ std::unique_ptr<Sprite> Sprite::FromBytes(std::string_view name, std::vector<uin
     std::string_view text(reinterpret_cast<const char*>(s->bytes.data()), s->bytes.size());
     complete = text.find("</svg>") != std::string_view::npos;
   }
-  if ((info.kind == ImageKind::Svg || info.kind == ImageKind::Png) && info.width > 0 && info.height > 0 && complete) {
+  // A picture above the pixel cap is refused here, from its header: decoding it would take gigabytes.
+  const std::string tooBig = info.kind == ImageKind::Png ? PixelCapProblem(s->bytes.data(), s->bytes.size()) : "";
+  if (!tooBig.empty()) {
+    s->valid = false;
+    hoist::media::LogErrorOnce("image:" + s->name, "image " + s->name + " " + tooBig + ": drawn as a placeholder");
+  } else if ((info.kind == ImageKind::Svg || info.kind == ImageKind::Png) && info.width > 0 && info.height > 0 && complete) {
     s->width = info.width;
     s->height = info.height;
   } else {

@@ -19,10 +19,17 @@ void Forget(Canvas* c) {
   auto& l = Enabled();
   l.erase(std::remove(l.begin(), l.end(), c), l.end());
 }
-void RelayoutUnder(const GameObject* go) {
+// Lays out `go` in `parentRect` and its subtree in its own rectangle: one pass down the tree.
+void RelayoutUnder(const GameObject* go, const Rect& parentRect, const Rect& screen) {
   if (!go->IsValid() || !go->activeSelf()) return;
-  if (auto* rt = go->GetComponent<RectTransform>()) rt->Relayout();
-  for (Transform* child : go->transform()->children()) RelayoutUnder(child->gameObject());
+  const Rect* childrenIn = &screen;  // under an object without a RectTransform, elements measure the screen
+  Rect mine;
+  if (auto* rt = go->GetComponent<RectTransform>()) {
+    rt->RelayoutIn(parentRect);
+    mine = rt->RectIn(parentRect);
+    childrenIn = &mine;
+  }
+  for (Transform* child : go->transform()->children()) RelayoutUnder(child->gameObject(), *childrenIn, screen);
 }
 }  // namespace
 
@@ -63,7 +70,9 @@ void Canvas::RefreshLayout() {
     if (transform()->localScale() != scale) transform()->SetLocalScale(scale);
     if (transform()->localEulerAngles() != Vector3()) transform()->SetLocalEulerAngles(Vector3());
   }
-  RelayoutUnder(gameObject());
+  RectTransform* rt = rectTransform();
+  const Rect screen = RectTransform::ScreenRect();
+  RelayoutUnder(gameObject(), rt ? rt->parentRect() : screen, screen);
 }
 
 void Canvas::RefreshAll() {

@@ -3,24 +3,30 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 
+Rect RectTransform::ScreenRect() {
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  return Rect(-w / 2, -h / 2, w, h);
+}
+
 Rect RectTransform::parentRect() const {
   const Transform* p = gameObject() ? transform()->parent() : nullptr;
   if (p) {
     if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) return prt->rect();
   }
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  return Rect(-w / 2, -h / 2, w, h);
+  return ScreenRect();
 }
 
-Vector2 RectTransform::AnchorReference() const {
-  Rect pr = parentRect();
+Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(parentRect()); }
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
   float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
   float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
   return {pr.x + pr.width * ax, pr.y + pr.height * ay};
 }
 
-Rect RectTransform::rect() const {
-  Rect pr = parentRect();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
   float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
   return Rect(-pivot_.x * w, -pivot_.y * h, w, h);
@@ -47,7 +53,16 @@ void RectTransform::Relayout() const {
     Apply();
     return;
   }
-  Vector2 ref = AnchorReference();
+  RelayoutIn(parentRect());
+}
+
+void RectTransform::RelayoutIn(const Rect& parent) const {
+  if (!gameObject()) return;
+  if (!applied_) {
+    Apply();
+    return;
+  }
+  Vector2 ref = AnchorReferenceIn(parent);
   if (ref == lastReference_) return;
   Vector3 lp = transform()->localPosition();
   Vector2 ap(lp.x - lastReference_.x, lp.y - lastReference_.y);

@@ -47,12 +47,19 @@ public:
   void Relayout() const;
   // Parent's rectangle in the parent's local space (the screen-sized canvas when there is none).
   Rect parentRect() const;
+  // The same two, given the parent's rectangle (a layout pass that walks down the tree hands it over
+  // instead of each element measuring its way up to the root).
+  Rect RectIn(const Rect& parent) const;
+  void RelayoutIn(const Rect& parent) const;
+  // The rectangle of a parent without a RectTransform: the screen, centred on the origin.
+  static Rect ScreenRect();
 
 private:
   friend class Canvas;
   void Apply() const;
   void SyncFromTransform();
   Vector2 AnchorReference() const;
+  Vector2 AnchorReferenceIn(const Rect& parent) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

@@ -270,6 +270,7 @@ void Mode_Arrow::FinishGame(bool result) {
   isActive = false;
   charging_ = false;
   if (!Gm()) return;
+  Gm()->FinishGame();  // the game is over: the state says so (the settlement and the bot read it)
   if (as::CurrentItemKind() == as::ItemKind::Heavy) Gm()->FigurePutItemDown(as::CurrentFigureIndex());
   if (result) {
     as::Face("Default");
@@ -277,8 +278,8 @@ void Mode_Arrow::FinishGame(bool result) {
     as::PlayAnime(-1);
     as::Wait("", 1.2f, [this] { WinContinuation(); });
   } else {
+    // The rounds already scored stay provisional while a revive is offered; the settlement drops them.
     as::Face("Fail");
-    Gm()->ViceExpEqualRealExp();
     as::PlayAnime(-2);
     as::Wait("", 0.8f, [this] { FailContinuation(); });
   }
@@ -312,6 +313,7 @@ void Mode_Arrow::FailContinuation() {
       if (!Ui()) return;
       Ui()->SetBackBlack(0.32f, 0.64f);
       Ui()->ReviveCoolDown(10, 3, [] {
+        if (Gm()) Gm()->ViceExpEqualRealExp();
         if (!Ui()) return;
         Ui()->SetBackBlack(0.32f, 0.64f);
         Ui()->ShowPanel({"Settlement"});
@@ -320,6 +322,7 @@ void Mode_Arrow::FailContinuation() {
     });
     return;
   }
+  gm->ViceExpEqualRealExp();
   as::Wait("", 0.64f, [] {
     if (!Ui()) return;
     Ui()->SetBackBlack(0.32f, 0.64f);

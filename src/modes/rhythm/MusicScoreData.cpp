@@ -10,7 +10,16 @@
 
 namespace {
 
-void Log(std::string_view line) { Debug::LogError(line); }
+// Where a reading's problem goes instead of the log, while a caller collects it.
+thread_local std::string* g_problem = nullptr;
+
+void Log(std::string_view line) {
+  if (g_problem) {
+    if (g_problem->empty()) *g_problem = std::string(line);
+    return;
+  }
+  Debug::LogError(line);
+}
 
 void LogBadMember(std::string_view where, const std::string& member, std::string_view expected) {
   Log(std::string(where) + ": " + member + " is not " + std::string(expected) + "; the scores are not read");
@@ -97,6 +106,15 @@ std::string MusicsScoreData::ToJson() const {
   root["clipScoreDatas"] = std::move(scores);
   // A name that is not UTF-8 is written with replacement characters rather than failing the save.
   return root.dump(-1, ' ', false, JsonF::error_handler_t::replace);
+}
+
+std::optional<MusicsScoreData> MusicsScoreData::FromJson(std::string_view json, std::string_view where,
+                                                         std::string& problem) {
+  problem.clear();
+  g_problem = &problem;
+  auto result = FromJson(json, where);
+  g_problem = nullptr;
+  return result;
 }
 
 std::optional<MusicsScoreData> MusicsScoreData::FromJson(std::string_view json, std::string_view where) {

@@ -64,6 +64,8 @@ struct MusicsScoreData {
   // ignored; text that is not JSON or a member of the wrong kind gives none and one log line naming
   // `where` and the member.
   static std::optional<MusicsScoreData> FromJson(std::string_view json, std::string_view where);
+  // The same reading; what is wrong goes to `problem` instead of the log (tools that report it themselves).
+  static std::optional<MusicsScoreData> FromJson(std::string_view json, std::string_view where, std::string& problem);
 
   bool operator==(const MusicsScoreData&) const = default;
 };

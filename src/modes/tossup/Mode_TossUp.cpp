@@ -120,9 +120,9 @@ float Mode_TossUp::NextTarget(int tossesMade) {
   const auto& table = tossUpScene->tossUpStageDatas;
   if (!table.empty()) {
     row = &table[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(table.size()) - 1))];
-  } else if (!warnedScene_) {
+  } else if (!warnedTable_) {
     Debug::LogWarning("Mode_TossUp: the toss scene has no level table; every toss climbs by the first toss");
-    warnedScene_ = true;
+    warnedTable_ = true;
   }
   int need = f && Store() ? Store()->LevelNeedExp(f->levelCount()) : 0;
   int q = need > 0 && f ? f->exp / need : 0;
@@ -204,7 +204,10 @@ void Mode_TossUp::StartGame() {
       currentItem = made ? made->GetComponent<Unit_Base>() : nullptr;
     }
   }
-  if (!currentItem) Debug::LogWarning("Mode_TossUp: no toss item (itemGroup is empty or its template has no unit)");
+  if (!currentItem && !warnedItems_) {
+    Debug::LogWarning("Mode_TossUp: no toss item (itemGroup is empty or its template has no unit)");
+    warnedItems_ = true;
+  }
   if (TossItem_Ctrl* item = tossItem()) {
     Transform* t = item->transform();
     item->Init(t->childCount() > 0 ? t->GetChild(0) : t);
@@ -416,6 +419,11 @@ void Mode_TossUp::Landing() {
 void Mode_TossUp::GroundHit() {
   if (!isActive) return;  // a drop that ended after the game did
   as::CameraShake(0.64f, 0.016f, 20);
+  if (groundDust && currentItem) {
+    Vector3 at = currentItem->transform()->position();
+    groundDust->transform()->SetPosition(Vector3(at.x, tossUpScene->lowPoint->position().y - 0.2f, at.z));
+    groundDust->Play();
+  }
   if (Gm()) Gm()->DeviceShake(2);
   PlaySound("TossGround", 0);
   isActive = false;

@@ -12,6 +12,7 @@
 #include "data/ShopData.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/Mode_Base.h"
 #include "modes/arrow/Mode_Arrow.h"
 #include "modes/tossup/TossUpScene_Base.h"
@@ -27,6 +28,7 @@ public:
   Mode_Arrow* mode_Arrow = nullptr;  // only its band generator and round slot are used
   ShopData itemGroup;                // each entry's gameObject is the template of a toss item
   bool keepAutoToss = false;         // toss by itself every time (a demo or test aid)
+  ParticleSystem* groundDust = nullptr;  // puffs where the item hits the ground (optional)
 
   // ---- run time ----
   Unit_Base* currentItem = nullptr;
@@ -49,6 +51,7 @@ public:
     v("mode_Arrow", mode_Arrow);
     v("itemGroup", itemGroup);
     v("keepAutoToss", keepAutoToss);
+    v("groundDust", groundDust);
     v("touchCount", touchCount);
     v("currentTopValue", currentTopValue);
     v("bestTopValue", bestTopValue);
@@ -100,6 +103,8 @@ private:
   TossItem_Ctrl* tossItem() const;
   Transform* BodyPos() const;
 
-  bool warnedScene_ = false;
+  bool warnedScene_ = false;  // each problem of the scene's toss content is logged once
+  bool warnedTable_ = false;
+  bool warnedItems_ = false;
   std::string lastText_, bestText_, currentText_, energyText_;
 };

@@ -122,6 +122,7 @@ TEST(HostArgs, BadValuesExitTwoWithAMessage) {
       {{"--dt", "nan"}, "--dt"},
       {{"--dt", "inf"}, "--dt"},
       {{"--dt", "2"}, "--dt"},
+      {{"--dt", "1e-300"}, "--dt"},
       {{"--dt", "0.01s"}, "--dt"},
       {{"--seed", "-1"}, "--seed"},
       {{"--seed", "4294967296"}, "--seed"},

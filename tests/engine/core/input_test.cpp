@@ -93,6 +93,26 @@ TEST(EngineInput, SecondFingerOnlyWithMultiTouch) {
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
 }
 
+TEST(EngineInput, TouchScreenFingersAreTouchesOnTheDesktopToo) {
+  auto engine = NewEngine(PlatformKind::DesktopPlayer);
+  InputEvent finger = Ev(InputEvent::Type::Down, 300, 1000, 1);
+  finger.touch = true;
+  engine->InjectEvent(Ev(InputEvent::Type::Down, 100, 100, 0));  // the mouse
+  engine->InjectEvent(finger);
+  engine->Frame();
+  ASSERT_EQ(Input::touchCount(), 1) << "the mouse is no touch off the phone";
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  finger.type = InputEvent::Type::Up;
+  engine->InjectEvent(finger);
+  engine->Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  engine->Frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST(EngineInput, KeysArePressedForOneFrameByName) {
   auto engine = NewEngine();
   engine->InjectEvent(Key("F1"));

@@ -73,6 +73,10 @@ TEST(ReplayParse, BrokenFilesNameTheLine) {
       {"hoist-replay 1\ndt nan\n", 2, "dt"},
       {"hoist-replay 1\ndt inf\n", 2, "dt"},
       {"hoist-replay 1\ndt 5\n", 2, "dt"},
+      {"hoist-replay 1\ndt 1e-300\n", 2, "from 0.0001 to 1 second"},
+      {"hoist-replay 1\ndt 0.00009\n", 2, "from 0.0001 to 1 second"},
+      {"hoist-replay 1\n1e300 quit\n", 2, "more than three days"},
+      {"hoist-replay 1\n1 quit\n259200.5 down 5 5\n", 3, "more than three days"},
       {"hoist-replay 1\n1 quit\nseed 3\n", 3, "before the first event"},
       {"hoist-replay 1\nhello\n", 2, "neither seed, dt nor an event time"},
       {"hoist-replay 1\n-1 quit\n", 2, "negative"},
@@ -88,6 +92,8 @@ TEST(ReplayParse, BrokenFilesNameTheLine) {
       {"hoist-replay 1\n1 up 5 -1\n", 2, "outside"},
       {"hoist-replay 1\n1 move 5 5 10\n", 2, "finger"},
       {"hoist-replay 1\n1 move 5 5 1 extra\n", 2, "unexpected text"},
+      {"hoist-replay 1\n1 down 5 5 touch 1\n", 2, "unexpected text"},
+      {"hoist-replay 1\n1 down 5 5 1 touch touch\n", 2, "unexpected text"},
       {"hoist-replay 1\n1 key\n", 2, "key needs a key name"},
       {"hoist-replay 1\n1 key \x01\n", 2, "printable"},
       {"hoist-replay 1\n1 key ThisKeyNameIsMuchTooLongToBeAnyKey\n", 2, "printable"},
@@ -117,8 +123,9 @@ TEST(ReplayParse, BrokenFilesNameTheLine) {
 
 TEST(ReplayParse, RecorderWritesWhatTheParserReads) {
   fs::path file = fs::temp_directory_path() / ("hoist_rec_" + std::to_string(::getpid()) + ".replay");
-  auto ev = [](InputEvent::Type t, float x, float y, int finger = 0, std::string key = {}) {
+  auto ev = [](InputEvent::Type t, float x, float y, int finger = 0, std::string key = {}, bool touch = false) {
     InputEvent e;
+    e.touch = touch;
     e.type = t;
     e.x = x;
     e.y = y;
@@ -130,6 +137,8 @@ TEST(ReplayParse, RecorderWritesWhatTheParserReads) {
       {0.0125, ev(InputEvent::Type::Down, 540, 960)},
       {0.1 + 0.2, ev(InputEvent::Type::Move, 540.25f, 0.1f)},  // 0.30000000000000004 survives
       {0.3125, ev(InputEvent::Type::Up, 1080, 1920, 2)},
+      {0.5, ev(InputEvent::Type::Down, 100, 200, 0, {}, true)},  // a touch screen's first finger
+      {0.5, ev(InputEvent::Type::Down, 300, 400, 3, {}, true)},
       {1.0, ev(InputEvent::Type::Key, 0, 0, 0, "Keypad -")},
       {1.0, ev(InputEvent::Type::Text, 0, 0, 0, " \"q\" \\ 字")},
       {2.0, ev(InputEvent::Type::Quit, 0, 0)},
@@ -156,6 +165,7 @@ TEST(ReplayParse, RecorderWritesWhatTheParserReads) {
     EXPECT_EQ(f.events[i].event.x, events[i].event.x);
     EXPECT_EQ(f.events[i].event.y, events[i].event.y);
     EXPECT_EQ(f.events[i].event.fingerId, events[i].event.fingerId);
+    EXPECT_EQ(f.events[i].event.touch, events[i].event.touch);
     EXPECT_EQ(f.events[i].event.key, events[i].event.key);
   }
   EXPECT_EQ(f.events.back().event.x, 0.0f);

@@ -1,6 +1,10 @@
 // Scene files: prefab instances with overrides, includes, pool templates, and the one-message errors of
 // broken files.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "CoreTestRig.h"
@@ -159,6 +163,8 @@ TEST_F(SceneFiles, ErrorsInsidePrefabsAndIncludesNameThoseFiles) {
                                    " (used at "},
       {"loop_scene.json", "prefab cycle: prefabs/loop_a.json -> prefabs/loop_b.json -> prefabs/loop_a.json"},
       {"self_include_scene.json", "self_include.json: marks: 'self_include.json' includes itself"},
+      // An include that is only another include is followed, so the cycle through it is what is reported.
+      {"chain_scene.json", "chain_b.json: (top): 'chain_a.json' includes itself (through an include that is only an include)"},
   };
   for (const auto& c : cases) {
     Scene s{nullptr};
@@ -167,6 +173,70 @@ TEST_F(SceneFiles, ErrorsInsidePrefabsAndIncludesNameThoseFiles) {
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_EQ(s.objectCount(), 0u);
   }
+}
+
+TEST_F(SceneFiles, AnIncludeOfAnIncludeReadsTheFinalFile) {
+  Scene s{nullptr};
+  std::string error;
+  ASSERT_TRUE(s.Load(Data("chain_ok_scene.json"), error)) << error;
+  EXPECT_EQ(s.objectCount(), 1u);
+}
+
+TEST_F(SceneFiles, ParseErrorsKeepTheirDescriptionAndPlace) {
+  struct Case {
+    std::string text;
+    const char* fragment;
+  } cases[] = {
+      {"{\"objects\": [\n  {\"position\": [N, 0, 0]}\n]}",
+       "broken.json: line 2, column 17: syntax error while parsing value - invalid literal; last read: '\"position\": [N'"},
+      {"{\"objects\": [\n\n  {\"components\": [ {\"type\": \"CoreKinds\", \"precise\": -1e999} ]}\n]}",
+       "broken.json: line 3, column 53: the number -1e999 is out of range"},
+  };
+  for (const auto& c : cases) {
+    Scene s{nullptr};
+    std::string error;
+    EXPECT_FALSE(s.LoadFromText(c.text, "broken.json", error));
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
+}
+
+// Includes and prefabs used many times multiply: a few small files must not expand into millions of objects
+// or values.
+TEST_F(SceneFiles, FanOutOfIncludesIsBounded) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("hoist_fanout_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+  // 13 files, each an object with four children that are the next file: 4^12 objects.
+  write("fan0.json", R"({"name": "Leaf"})");
+  for (int k = 1; k <= 12; ++k) {
+    std::string inc = "{\"include\": \"fan" + std::to_string(k - 1) + ".json\"}";
+    write("fan" + std::to_string(k) + ".json",
+          "{\"name\": \"N" + std::to_string(k) + "\", \"children\": [" + inc + "," + inc + "," + inc + "," + inc + "]}");
+  }
+  write("fan_scene.json", R"({"objects": [ {"include": "fan12.json"} ]})");
+  // A list of 50,000 numbers used by 100 legs.
+  std::string marks = "[0";
+  for (int i = 1; i < 50000; ++i) marks += ",1";
+  write("marks.json", marks + "]");
+  std::string legs = R"({"objects": [ {"components": [ {"type": "CoreKinds", "legs": [)";
+  for (int i = 0; i < 100; ++i) legs += std::string(i ? "," : "") + R"({"marks": {"include": "marks.json"}})";
+  write("values_scene.json", legs + "]} ]} ]}");
+  struct Case {
+    const char* file;
+    const char* fragment;
+  } cases[] = {
+      {"fan_scene.json", "the scene would make more than 100000 objects"},
+      {"values_scene.json", "includes bring in more than 2000000 values"},
+  };
+  for (const auto& c : cases) {
+    Scene s{nullptr};
+    std::string error;
+    EXPECT_FALSE(s.Load((dir / c.file).string(), error)) << c.file;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    EXPECT_EQ(s.objectCount(), 0u);
+  }
+  fs::remove_all(dir);
 }
 
 TEST_F(SceneFiles, HostileFilesAreRefusedWithoutACrash) {

@@ -75,7 +75,12 @@ std::string SubstituteSdk::CallAds(int code, const std::string& msg) {
         Send(NativeChannel::Ads, SdkCode::CallbackRv, "false");
         return "";
       }
-      if (screen_ != Screen::None) { Log("[sdk] busy: an advert is already on screen"); return ""; }
+      if (screen_ != Screen::None) {
+        // The phone SDK reports a video it cannot show as failed; so does the stand-in.
+        Log("[sdk] busy: an advert is already on screen");
+        Send(NativeChannel::Ads, SdkCode::CallbackRv, "false");
+        return "";
+      }
       screen_ = Screen::RewardedVideo;
       shownFor_ = 0;
       remaining_ = settings_.rewardedSeconds;

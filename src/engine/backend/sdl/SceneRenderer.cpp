@@ -12,9 +12,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ThaiMarks.h"
 
 namespace hoist::backend {
 
@@ -46,7 +48,7 @@ struct SceneRenderer::WalkState {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Vector2Int logicalSize)
-    : renderer_(renderer), size_(logicalSize), textures_(renderer), atlas_(renderer) {}
+    : renderer_(renderer), size_(logicalSize), textures_(renderer, logicalSize), atlas_(renderer) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -152,8 +154,9 @@ void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item) {
   Vector3 sp = cam.WorldToScreenPoint(pos);
   if (!std::isfinite(sp.x) || !std::isfinite(sp.y)) return;
   float sy = static_cast<float>(size_.y) - sp.y;
-  // Off-screen sprites cost nothing: test the circle around the rotated quad.
-  float reach = dw + dh;
+  // Off-screen sprites cost nothing: test the circle around the rotated quad (the pivot is inside the quad,
+  // so no corner is farther from it than the diagonal).
+  float reach = std::sqrt(dw * dw + dh * dh);
   if (sp.x + reach < 0 || sp.x - reach > static_cast<float>(size_.x) || sy + reach < 0 || sy - reach > static_cast<float>(size_.y))
     return;
   bool fx = r.flipX != (scale.x < 0), fy = r.flipY != (scale.y < 0);
@@ -273,21 +276,26 @@ void SceneRenderer::DrawText(const Text& t) {
   const float lineAscent = lib.Ascent(font, px);
   auto emit = [&](Vector2 offset, const Color* effect) {
     float prevX = 0, prevAdvance = 0;
+    bool upperVowel = false;  // the letter already carries a vowel above it
     for (const LaidGlyph& g : glyphs) {
       TTF_Font* face = lib.FaceFor(font, px, g.codePoint);
       if (!face) continue;
       const AtlasGlyph& ag = atlas_.Get(face, px, g.codePoint);
-      float penX = g.x;
+      float penX = g.x, markDrop = 0;
       if (ag.advance <= 0 && prevAdvance > 0) {
         // A combining mark (Thai vowels and tones above or below): centred over the letter it belongs to,
-        // as there is no shaping engine to place it.
+        // as there is no shaping engine to place it. The fonts draw a tone mark high, where it sits above
+        // an upper vowel; on a bare letter it comes down to the vowel's place instead of floating.
         penX = prevX + (prevAdvance - static_cast<float>(ag.src.w)) / 2;
+        if (thai_marks::IsTone(g.codePoint) && !upperVowel) markDrop = thai_marks::ToneDrop(px);
+        upperVowel = upperVowel || thai_marks::IsUpperVowel(g.codePoint);
       } else {
         prevX = g.x;
         prevAdvance = ag.advance;
+        upperVowel = false;
       }
       if (ag.page < 0) continue;
-      float dy = lineAscent - static_cast<float>(TTF_FontAscent(face));
+      float dy = lineAscent - static_cast<float>(TTF_FontAscent(face)) + markDrop;  // y grows downwards here
       if (static_cast<size_t>(ag.page) >= pages_.size()) pages_.resize(static_cast<size_t>(ag.page) + 1);
       PageBatch& b = pages_[static_cast<size_t>(ag.page)];
       Color c = effect ? *effect : g.color;
@@ -334,14 +342,34 @@ void SceneRenderer::CollectCanvas(GameObject* go) {
   for (Transform* child : go->transform()->children()) CollectCanvas(child->gameObject());
 }
 
-void SceneRenderer::DrawCanvases() {
+void SceneRenderer::CollectCanvases() {
   Canvas::RefreshAll();
   canvasItems_.clear();
   for (Canvas* c : Canvas::AllInDrawOrder()) {
     if (!c->isRootCanvas() || c->renderMode == RenderMode::WorldSpace || !c->gameObject()->activeInHierarchy()) continue;
     CollectCanvas(c->gameObject());
   }
-  for (Component* item : canvasItems_) {
+}
+
+bool SceneRenderer::CoversScreen(const Component* item) const {
+  // A flat, fully opaque, unrotated rectangle over the whole screen, not clipped (the black of a fade).
+  auto* img = dynamic_cast<const Image*>(item);
+  if (!img || img->type != Image::Type::Simple) return false;
+  if (const Sprite* sp = img->mainSprite(); sp && sp->kind != ImageKind::Blank) return false;
+  if (Channel(img->drawnColor().a) != 255 || !img->rectTransform()) return false;
+  if (auto* mask = img->GetComponent<Mask>(); mask && mask->enabled() && !mask->showMaskGraphic) return false;
+  Rect clip;
+  if (UiClipRect(img, clip)) return false;
+  Vector3 c[4];
+  img->rectTransform()->GetWorldCorners(c);
+  const float w = static_cast<float>(size_.x), h = static_cast<float>(size_.y);
+  return c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y && c[0].x <= 0 && c[0].y <= 0 &&
+         c[2].x >= w && c[2].y >= h;
+}
+
+void SceneRenderer::DrawCanvases(size_t first) {
+  for (size_t i = first; i < canvasItems_.size(); ++i) {
+    Component* item = canvasItems_[i];
     if (auto* ps = dynamic_cast<const ParticleSystem*>(item)) {
       Rect clip;
       if (UiClipRect(ps, clip)) SetClip(&clip);
@@ -414,6 +442,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera* cam) {
 
 void SceneRenderer::Draw(Scene& scene) {
   stats_ = RenderStats{};
+  textures_.BeginFrame();
   SetClip(nullptr);
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : Color::black();
@@ -423,13 +452,58 @@ void SceneRenderer::Draw(Scene& scene) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   world_.clear();
   masks_.clear();
-  if (cam) {
+  CollectCanvases();
+  // What lies under an opaque cover of the whole screen is not drawn (nor rasterised): the frames of a fade
+  // from black show the cover and what is above it only.
+  size_t afterCover = canvasItems_.size();
+  while (afterCover > 0 && !CoversScreen(canvasItems_[afterCover - 1])) --afterCover;
+  const bool covered = afterCover > 0;
+  const size_t firstItem = covered ? afterCover - 1 : 0;  // the cover itself is drawn
+  if (cam && !covered) {
     WalkState st;
     walkIndex_ = 0;
     for (Transform* root : scene.roots()) CollectWorld(root->gameObject(), st);
     DrawWorld(*cam);
   }
-  DrawCanvases();
+  DrawCanvases(firstItem);
+  ++framesDrawn_;
+  if (framesDrawn_ == 1 && prefetch_) PrefetchScene(scene, cam);
+}
+
+size_t SceneRenderer::textureBytes() const {
+  const size_t page = static_cast<size_t>(atlas_.pageSize());
+  return textures_.textureBytes() + static_cast<size_t>(atlas_.pageCount()) * page * page * 4;
+}
+
+void SceneRenderer::PrefetchScene(Scene& scene, const Camera* cam) {
+  // Every picture on a renderer or an image, shown or not, at the size it has now; the background thread
+  // makes those the first frame did not need, and later frames take them without rasterising.
+  float ppu = 0;
+  if (cam) ppu = static_cast<float>(size_.y) / (2 * (cam->orthographicSize != 0 ? cam->orthographicSize : 1e-6f));
+  struct Walker {
+    SceneRenderer& self;
+    float ppu;
+    void Walk(GameObject* go) {
+      if (!go->IsValid()) return;
+      for (const auto& c : go->components()) {
+        if (auto* r = dynamic_cast<SpriteRenderer*>(c.get()); r && r->sprite && ppu > 0) {
+          Vector3 scale = r->transform()->lossyScale();
+          self.textures_.Prefetch(*r->sprite, r->sprite->worldWidth() * std::fabs(scale.x) * ppu,
+                                  r->sprite->worldHeight() * std::fabs(scale.y) * ppu);
+        } else if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+          const Sprite* sp = g->mainSprite();
+          const RectTransform* rt = g->rectTransform();
+          if (!sp || !rt) continue;
+          Vector2 sz = rt->size();
+          Vector3 ls = g->transform()->lossyScale();
+          self.textures_.Prefetch(*sp, sz.x * std::fabs(ls.x), sz.y * std::fabs(ls.y));
+        }
+      }
+      for (Transform* child : go->transform()->children()) Walk(child->gameObject());
+    }
+  };
+  Walker w{*this, ppu};
+  for (Transform* root : scene.roots()) w.Walk(root->gameObject());
 }
 
 void SceneRenderer::DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color) {

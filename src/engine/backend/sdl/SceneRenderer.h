@@ -54,6 +54,11 @@ public:
   // Textures made over the renderer's life: sprite rasters and glyph pages.
   int texturesCreated() const { return textures_.texturesCreated() + atlas_.texturesCreated(); }
   TextureCache& textures() { return textures_; }
+  // Bytes of every texture the renderer holds: sprite rasters and glyph pages.
+  size_t textureBytes() const;
+  // After the first frame, rasterise in the background what the scene may show later (off by default:
+  // a run that draws one frame only would wait for work it never uses).
+  void SetPrefetch(bool on) { prefetch_ = on; }
   Vector2Int logicalSize() const { return size_; }
 
 private:
@@ -71,11 +76,14 @@ private:
   // Particles as one batch of rotated quads; `cam` null for a canvas system (its world space is the screen).
   void DrawParticles(const ParticleSystem& ps, const Camera* cam);
   void CollectCanvas(GameObject* go);
-  void DrawCanvases();
+  void CollectCanvases();
+  bool CoversScreen(const Component* item) const;
+  void DrawCanvases(size_t first);
   void DrawGraphic(const Graphic& g);
   void DrawText(const Text& t);
   void SetClip(const Rect* screenRect);  // y-up screen pixels; null clears the clip
   void FlushGlyphs();
+  void PrefetchScene(Scene& scene, const Camera* cam);
 
   SDL_Renderer* renderer_;
   Vector2Int size_;
@@ -96,6 +104,8 @@ private:
   };
   std::vector<PageBatch> pages_;
   int walkIndex_ = 0;
+  int framesDrawn_ = 0;
+  bool prefetch_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
 };

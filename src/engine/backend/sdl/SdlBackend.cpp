@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/core/Application.h"
@@ -75,6 +76,8 @@ bool SdlBackend::OpenDisplay(std::string& error) {
   }
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
   scene_ = std::make_unique<SceneRenderer>(renderer_, options_.logical);
+  scene_->textures().SetDiskCache(options_.rasterCacheDir);
+  scene_->SetPrefetch(options_.prefetch);
   char line[160];
   std::snprintf(line, sizeof line, "renderer: %s, screen %dx%d, %s", driverName(), options_.logical.x, options_.logical.y,
                 options_.headless ? "off-screen" : ("window " + std::to_string(w) + "x" + std::to_string(h)).c_str());
@@ -182,6 +185,7 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
           it = fingers_.end() - 1;
         }
         ev.fingerId = it->second;
+        ev.touch = true;
         ev.type = e.type == SDL_FINGERDOWN ? hoist::InputEvent::Type::Down
                   : e.type == SDL_FINGERUP ? hoist::InputEvent::Type::Up
                                            : hoist::InputEvent::Type::Move;
@@ -225,6 +229,26 @@ void SdlBackend::Draw(Engine& engine) {
   scene_->Draw(engine.scene());
   drewFrame_ = true;
   frameOwed_ = false;
+  NoteFirstPresent();
+}
+
+size_t SdlBackend::textureBytes() const {
+  size_t logical = static_cast<size_t>(options_.logical.x) * static_cast<size_t>(options_.logical.y) * 4;
+  return (scene_ ? scene_->textureBytes() : 0) + (frame_ ? logical : 0);
+}
+
+void SdlBackend::NoteFirstPresent() {
+  if (presentedOnce_) return;
+  presentedOnce_ = true;
+  if (!options_.reportFirstPresent) return;
+  // The GPU finishes its queue before a pixel can be read back: the time includes the drawing itself.
+  uint32_t px = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  std::fprintf(stderr, "hoist: first frame presented at monotonic %.3f ms\n",
+               static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6);
 }
 
 void SdlBackend::Render(Engine& engine) {
@@ -239,10 +263,12 @@ void SdlBackend::Render(Engine& engine) {
   if (showFrameTime_) {
     std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
                   frameMsAverage_ > 0 ? 1000.0 / frameMsAverage_ : 0.0);
-    SDL_FRect back{8, 8, 330, 48};
+    // Top middle, above the level line: the corners hold the money box and the options button.
+    const float left = (static_cast<float>(options_.logical.x) - 330) / 2;
+    SDL_FRect back{left, 8, 330, 48};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
     SDL_RenderFillRectF(renderer_, &back);
-    scene_->DrawLabel(overlay_, 16, 12, 32, Color(1, 0.92f, 0.2f, 1));
+    scene_->DrawLabel(overlay_, left + 8, 12, 32, Color(1, 0.92f, 0.2f, 1));
   }
   drewFrame_ = true;
   if (pendingScreenshot_) {
@@ -255,6 +281,7 @@ void SdlBackend::Render(Engine& engine) {
     else media::LogError(error);
   }
   if (!options_.headless) Present();
+  NoteFirstPresent();
 }
 
 void SdlBackend::Pace(int targetFrameRate) {
@@ -312,7 +339,13 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     return false;
   }
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec) &&
+      !std::filesystem::create_directories(file.parent_path(), ec) && ec) {
+    // The folder's own problem (read-only, not a folder), not the "cannot open" of the write that follows.
+    error = "screenshot " + file.string() + " was not written: cannot create the folder: " + ec.message();
+    SDL_FreeSurface(s);
+    return false;
+  }
   ok = IMG_SavePNG(s, file.string().c_str()) == 0;
   SDL_FreeSurface(s);
   if (!ok) {
@@ -330,8 +363,12 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
   so.fullscreen = o.fullscreen;
+  so.logical = {o.screenWidth, o.screenHeight};
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
+  if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
+  so.prefetch = !o.headless;
+  so.reportFirstPresent = o.reportFirstPresent;
   auto b = std::make_unique<SdlBackend>(so);
   if (!b->OpenDisplay(error)) return nullptr;
   return b;

@@ -29,6 +29,12 @@ struct SdlBackendOptions {
   // Headless only: false draws just once, when the screenshot is taken (the host's `--screenshot` runs,
   // where nothing else looks at the frames in between); true draws every frame (tests, benchmarks).
   bool drawEveryFrame = true;
+  // Rasterised pictures are kept here between runs (empty: none); see TextureCache.
+  std::filesystem::path rasterCacheDir;
+  // Rasterise what later frames may show in the background after the first frame (window runs).
+  bool prefetch = false;
+  // Print when the first frame was presented (stderr), for start-up benchmarks.
+  bool reportFirstPresent = false;
 };
 
 class SdlBackend final : public Backend {
@@ -53,6 +59,8 @@ public:
   // Name of the SDL render driver in use ("opengl", "opengles2", ...).
   const char* driverName() const;
   bool drewFrame() const { return drewFrame_; }
+  // Bytes of the renderer's textures (sprite rasters, glyph pages and the logical screen).
+  size_t textureBytes() const override;
 
 private:
   SDL_Rect Letterbox() const;  // where the logical screen sits in the window's output, in output pixels
@@ -60,6 +68,7 @@ private:
   void ToggleFullscreen();
   void Present();
   void Draw(Engine& engine);
+  void NoteFirstPresent();
 
   SdlBackendOptions options_;
   SDL_Window* window_ = nullptr;
@@ -77,6 +86,7 @@ private:
   double frameMsAverage_ = 0;
   int screenshotCount_ = 0;
   bool pendingScreenshot_ = false;
+  bool presentedOnce_ = false;
   // Touch fingers by SDL id -> our small id (the lowest free, so one finger is pointer 0 like the mouse).
   std::vector<std::pair<int64_t, int>> fingers_;
   char overlay_[64] = {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/MediaLog.h"
 #include "engine/render/Sprite.h"
@@ -12,32 +13,69 @@ namespace hoist::backend {
 
 namespace {
 constexpr int kMaxSide = 4096;
+constexpr uint64_t kSilhouetteBit = 1ull << 31;
+
+uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
 }
 
-// Raster size of an SVG for a drawn size: the larger side on the step ladder, the other keeping the aspect.
-static void RasterSize(const Sprite& sprite, float drawnWidth, float drawnHeight, int& w, int& h) {
-  w = h = 0;  // PNG: its own size
-  if (sprite.kind != ImageKind::Svg) return;
-  float dw = std::fabs(drawnWidth), dh = std::fabs(drawnHeight);
-  if (!(dw > 0) || !(dh > 0)) {
-    dw = sprite.width;
-    dh = sprite.height;
+void Whiten(SDL_Surface* rgba) {
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    auto* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
   }
+  SDL_UnlockSurface(rgba);
+}
+}  // namespace
+
+void TextureCache::RasterSize(float naturalWidth, float naturalHeight, float dw, float dh, Vector2Int screen, int& w, int& h) {
+  dw = std::fabs(dw);
+  dh = std::fabs(dh);
+  if (!(dw > 0) || !(dh > 0)) {
+    dw = naturalWidth;
+    dh = naturalHeight;
+  }
+  if (!(dw > 0) || !(dh > 0)) dw = dh = 1;
   if (dw >= dh) {
-    w = TextureCache::StepFor(dw);
+    w = StepFor(dw);
     h = std::clamp(static_cast<int>(std::lround(w * dh / dw)), 1, kMaxSide);
   } else {
-    h = TextureCache::StepFor(dh);
+    h = StepFor(dh);
     w = std::clamp(static_cast<int>(std::lround(h * dw / dh)), 1, kMaxSide);
+  }
+  // Never more pixels than the screen can show at once: a picture drawn larger fits the screen instead.
+  if (screen.x > 0 && screen.y > 0 && (w > screen.x || h > screen.y)) {
+    double k = std::min(static_cast<double>(screen.x) / w, static_cast<double>(screen.y) / h);
+    w = std::max(1, static_cast<int>(std::floor(w * k)));
+    h = std::max(1, static_cast<int>(std::floor(h * k)));
   }
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, Vector2Int screen) : renderer_(renderer), screen_(screen) {
+  // The PNG decoder is set up here, on the render thread, before the worker may use it.
+  IMG_Init(IMG_INIT_PNG);
+}
 
 TextureCache::~TextureCache() {
-  for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+  worker_.reset();  // finishes the disk writes
+  for (RasterWorker::Done& d : finished_)
+    if (d.surface) SDL_FreeSurface(d.surface);
+  for (auto& [k, e] : textures_) SDL_DestroyTexture(e.texture);
   if (white_) SDL_DestroyTexture(white_);
   if (magenta_) SDL_DestroyTexture(magenta_);
+}
+
+void TextureCache::SetDiskCache(std::filesystem::path folder) { diskCache_ = std::move(folder); }
+
+RasterWorker& TextureCache::Worker() {
+  if (!worker_) worker_ = std::make_unique<RasterWorker>();
+  return *worker_;
 }
 
 int TextureCache::StepFor(float pixels) {
@@ -72,67 +110,154 @@ SDL_Texture* TextureCache::Magenta() {
   return magenta_;
 }
 
-SDL_Texture* TextureCache::Make(const Sprite& sprite, int w, int h, bool silhouette) {
-  SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-  SDL_Surface* surf = nullptr;
-  if (rw) {
-    if (sprite.kind == ImageKind::Svg) surf = IMG_LoadSizedSVG_RW(rw, w, h);
-    else surf = IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
+uint64_t TextureCache::KeyFor(const Sprite& sprite, int w, int h, bool silhouette) const {
+  return (static_cast<uint64_t>(sprite.id()) << 32) | (silhouette ? kSilhouetteBit : 0) |
+         (static_cast<uint64_t>(w & 0x7FFF) << 16) | static_cast<uint64_t>(h & 0xFFFF);
+}
+
+std::filesystem::path TextureCache::CacheFile(const Sprite& sprite, int w, int h) {
+  if (diskCache_.empty() || sprite.kind != ImageKind::Svg) return {};
+  auto it = contentHash_.find(sprite.id());
+  if (it == contentHash_.end()) it = contentHash_.emplace(sprite.id(), HashBytes(sprite.bytes)).first;
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d.png", static_cast<unsigned long long>(it->second), w, h);
+  return diskCache_ / name;
+}
+
+SDL_Surface* TextureCache::MakeSurface(const Sprite& sprite, int w, int h) {
+  const bool svg = sprite.kind == ImageKind::Svg;
+  std::filesystem::path file = CacheFile(sprite, w, h);
+  if (svg) {
+    if (SDL_Surface* cached = ReadCachedRaster(file, w, h)) {
+      ++read_;
+      return cached;
+    }
   }
-  if (!surf) {
+  std::string error;
+  SDL_Surface* rgba = RasterisePicture(sprite.bytes, svg, w, h, &error);
+  if (!rgba) {
     media::LogErrorOnce("raster:" + sprite.name,
-                        "image " + sprite.name + " does not decode (" + IMG_GetError() + "): drawn as a placeholder");
+                        "image " + sprite.name + " does not decode (" + error + "): drawn as a placeholder");
     sprite.valid = false;
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surf);
-  if (!rgba) return nullptr;
-  if (silhouette) {
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-      auto* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
-      for (int x = 0; x < rgba->w; ++x) {
-        row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-      }
+  if (svg) {
+    ++made_;
+    if (!file.empty()) {
+      // The worker writes a copy; the render thread goes on with the original at once.
+      if (SDL_Surface* copy = SDL_DuplicateSurface(rgba)) Worker().Save(copy, std::move(file));
     }
-    SDL_UnlockSurface(rgba);
   }
+  return rgba;
+}
+
+SDL_Texture* TextureCache::Upload(SDL_Surface* rgba, uint64_t key, bool silhouette) {
+  if (silhouette) Whiten(rgba);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, rgba);
+  const size_t bytes = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4;
   SDL_FreeSurface(rgba);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    ++created_;
-  }
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  ++created_;
+  textures_[key] = Entry{t, bytes, frame_};
+  bytes_ += bytes;
+  EnforceBudget();
   return t;
+}
+
+SDL_Texture* TextureCache::Find(uint64_t key) {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) return nullptr;
+  it->second.lastUsed = frame_;
+  return it->second.texture;
+}
+
+void TextureCache::EnforceBudget() {
+  while (bytes_ > budget_) {
+    // The least recently drawn texture that this frame does not use goes first.
+    auto victim = textures_.end();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+      if (it->second.lastUsed < frame_ && (victim == textures_.end() || it->second.lastUsed < victim->second.lastUsed))
+        victim = it;
+    if (victim == textures_.end()) return;  // everything is on screen now: over budget until it leaves
+    SDL_DestroyTexture(victim->second.texture);
+    bytes_ -= victim->second.bytes;
+    textures_.erase(victim);
+  }
 }
 
 SDL_Texture* TextureCache::Get(const Sprite& sprite, float drawnWidth, float drawnHeight) {
   if (sprite.kind == ImageKind::Blank) return White();
   if (!sprite.valid || sprite.bytes.empty()) return Magenta();
-  int w, h;
-  RasterSize(sprite, drawnWidth, drawnHeight, w, h);
-  uint64_t key = (static_cast<uint64_t>(sprite.id()) << 32) | (static_cast<uint64_t>(w & 0xFFFF) << 16) | (h & 0xFFFF);
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  SDL_Texture* t = Make(sprite, w, h, false);
-  if (!t) return Magenta();
-  textures_[key] = t;
-  return t;
+  int w = 0, h = 0;
+  if (sprite.kind == ImageKind::Svg) RasterSize(sprite.width, sprite.height, drawnWidth, drawnHeight, screen_, w, h);
+  const uint64_t key = KeyFor(sprite, w, h, false);
+  if (SDL_Texture* t = Find(key)) return t;
+  SDL_Surface* rgba = nullptr;
+  if (inFlight_.erase(key) > 0) {
+    // The background thread is on it (or done): taking its result beats starting over.
+    RasterWorker::Done d;
+    auto it = std::find_if(finished_.begin(), finished_.end(), [&](const RasterWorker::Done& f) { return f.key == key; });
+    if (it != finished_.end()) {
+      d = *it;
+      finished_.erase(it);
+    } else {
+      Worker().WaitFor(key, d);
+    }
+    rgba = d.surface;
+    if (d.rasterised) ++made_;
+    else if (rgba) ++read_;
+  }
+  if (!rgba) rgba = MakeSurface(sprite, w, h);
+  if (!rgba) return Magenta();
+  SDL_Texture* t = Upload(rgba, key, false);
+  return t ? t : Magenta();
 }
 
 SDL_Texture* TextureCache::Silhouette(const Sprite& sprite, float drawnWidth, float drawnHeight) {
   if (sprite.kind == ImageKind::Blank) return White();
   if (!sprite.valid || sprite.bytes.empty()) return White();
-  int w, h;
-  RasterSize(sprite, drawnWidth, drawnHeight, w, h);
-  uint64_t key = (static_cast<uint64_t>(sprite.id()) << 32) | (1ull << 31) | (static_cast<uint64_t>(w & 0x7FFF) << 16) | (h & 0xFFFF);
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  SDL_Texture* t = Make(sprite, w, h, true);
-  if (!t) return White();
-  textures_[key] = t;
-  return t;
+  int w = 0, h = 0;
+  if (sprite.kind == ImageKind::Svg) RasterSize(sprite.width, sprite.height, drawnWidth, drawnHeight, screen_, w, h);
+  const uint64_t key = KeyFor(sprite, w, h, true);
+  if (SDL_Texture* t = Find(key)) return t;
+  SDL_Surface* rgba = MakeSurface(sprite, w, h);
+  if (!rgba) return White();
+  SDL_Texture* t = Upload(rgba, key, true);
+  return t ? t : White();
+}
+
+void TextureCache::Prefetch(const Sprite& sprite, float drawnWidth, float drawnHeight) {
+  if (sprite.kind != ImageKind::Svg || !sprite.valid || sprite.bytes.empty()) return;
+  int w = 0, h = 0;
+  RasterSize(sprite.width, sprite.height, drawnWidth, drawnHeight, screen_, w, h);
+  const uint64_t key = KeyFor(sprite, w, h, false);
+  if (textures_.count(key) || inFlight_.count(key)) return;
+  inFlight_.insert(key);
+  Worker().Rasterise(key, std::make_shared<const std::vector<uint8_t>>(sprite.bytes), true, w, h, CacheFile(sprite, w, h));
+}
+
+void TextureCache::BeginFrame(int64_t uploadPixels) {
+  ++frame_;
+  if (!worker_) return;
+  worker_->TakeFinished(finished_);
+  size_t i = 0;
+  for (; i < finished_.size() && uploadPixels > 0; ++i) {
+    RasterWorker::Done& d = finished_[i];
+    inFlight_.erase(d.key);
+    if (!d.surface) continue;  // it will log its error when it is drawn
+    if (d.rasterised) ++made_;
+    else ++read_;
+    uploadPixels -= static_cast<int64_t>(d.surface->w) * d.surface->h;
+    if (textures_.count(d.key)) {
+      SDL_FreeSurface(d.surface);
+      continue;
+    }
+    // A prefetched texture has not been drawn yet: it is the first to go when the budget is tight.
+    if (Upload(d.surface, d.key, false)) textures_[d.key].lastUsed = frame_ - 1;
+  }
+  finished_.erase(finished_.begin(), finished_.begin() + static_cast<long>(i));
 }
 
 }  // namespace hoist::backend

@@ -1,11 +1,29 @@
 #pragma once
 // Textures of sprites, rasterised once per drawn size. Sizes are rounded up to a ladder of steps (each about
 // 19% above the last) so a sprite that grows through an animation makes a handful of textures, not one per
-// frame; the picture is then drawn scaled down slightly from the step above.
+// frame; the picture is then drawn scaled down slightly from the step above. No raster is larger than the
+// screen: a picture drawn bigger (a backdrop that overhangs the view) is rasterised to fit the screen and
+// drawn scaled up.
+//
+// With a disk cache folder, every new raster is also written there as a PNG named by the picture's content
+// and size, and a later start reads the PNG instead of rasterising again. Writing happens on a background
+// thread, which also rasterises what Prefetch asks for (pictures the screen will show later), so such a
+// picture costs its frame only the texture upload.
+//
+// The textures stay under a budget (48 MB by default): over it, the least recently drawn textures that the
+// current frame does not use are dropped (and made again if they come back).
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/backend/sdl/RasterWorker.h"
+#include "engine/core/Math.h"
 
 class Sprite;
 
@@ -13,10 +31,18 @@ namespace hoist::backend {
 
 class TextureCache {
 public:
-  explicit TextureCache(SDL_Renderer* renderer);
+  static constexpr size_t kDefaultBudgetBytes = size_t{48} << 20;
+
+  // `screen` caps raster sizes (0 x 0: only the 4096-pixel limit).
+  explicit TextureCache(SDL_Renderer* renderer, Vector2Int screen = {0, 0});
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
+
+  // Keeps rasters as PNGs in `folder` (created when first written); empty: no disk cache.
+  void SetDiskCache(std::filesystem::path folder);
+  const std::filesystem::path& diskCache() const { return diskCache_; }
+  void SetBudget(size_t bytes) { budget_ = bytes; }
 
   // The texture of `sprite` for a drawn size in pixels. PNGs have one texture at their own size. A picture
   // that fails to rasterise is logged once and drawn as the magenta placeholder. Never nullptr.
@@ -26,17 +52,53 @@ public:
   SDL_Texture* White();      // 4x4 white
   SDL_Texture* Magenta();    // 4x4 magenta placeholder
 
+  // Asks the background thread for the raster of `sprite` at a drawn size, unless it is made already.
+  void Prefetch(const Sprite& sprite, float drawnWidth, float drawnHeight);
+  // Starts a frame: makes textures of the finished background rasters (at most `uploadPixels` of them, so a
+  // frame is not held up by a crowd of uploads); the frame's draws mark what must not be dropped.
+  void BeginFrame(int64_t uploadPixels = 4 << 20);
+  size_t backgroundJobs() const { return worker_ ? worker_->pending() : 0; }
+
   int texturesCreated() const { return created_; }  // over the cache's life, for the "no texture per frame" check
-  static int StepFor(float pixels);                 // the ladder step for a size (exposed for tests)
+  size_t textureBytes() const { return bytes_; }     // pixels held in the cache's textures, 4 bytes each
+  size_t textureCount() const { return textures_.size(); }
+  int rastersRead() const { return read_; }          // rasters read from the disk cache instead of made
+  int rastersMade() const { return made_; }          // SVG rasterisations (on either thread)
+  static int StepFor(float pixels);                  // the ladder step for a size (exposed for tests)
+  // The raster size of an SVG drawn at dw x dh on a screen of `screen` pixels (0 x 0: no screen cap).
+  static void RasterSize(float naturalWidth, float naturalHeight, float dw, float dh, Vector2Int screen, int& w, int& h);
 
 private:
-  SDL_Texture* Make(const Sprite& sprite, int w, int h, bool silhouette);
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    size_t bytes = 0;
+    uint64_t lastUsed = 0;
+  };
+  uint64_t KeyFor(const Sprite& sprite, int w, int h, bool silhouette) const;
+  std::filesystem::path CacheFile(const Sprite& sprite, int w, int h);
+  SDL_Surface* MakeSurface(const Sprite& sprite, int w, int h);
+  SDL_Texture* Upload(SDL_Surface* rgba, uint64_t key, bool silhouette);
+  SDL_Texture* Find(uint64_t key);
+  void EnforceBudget();
   SDL_Texture* Solid(uint8_t r, uint8_t g, uint8_t b);
+  RasterWorker& Worker();
+
   SDL_Renderer* renderer_;
-  std::unordered_map<uint64_t, SDL_Texture*> textures_;
+  Vector2Int screen_;
+  std::unordered_map<uint64_t, Entry> textures_;
+  std::unordered_map<uint32_t, uint64_t> contentHash_;  // sprite id -> hash of its bytes
+  std::unordered_set<uint64_t> inFlight_;               // keys the worker is making
+  std::vector<RasterWorker::Done> finished_;
+  std::unique_ptr<RasterWorker> worker_;
+  std::filesystem::path diskCache_;
   SDL_Texture* white_ = nullptr;
   SDL_Texture* magenta_ = nullptr;
+  size_t budget_ = kDefaultBudgetBytes;
+  size_t bytes_ = 0;
+  uint64_t frame_ = 1;
   int created_ = 0;
+  int read_ = 0;
+  int made_ = 0;
 };
 
 }  // namespace hoist::backend

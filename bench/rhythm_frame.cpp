@@ -1,0 +1,122 @@
+// A timed headless run of the real game scene in the rhythm mode with a dozen live notes: the logic cost
+// of one frame and the heap allocations it makes.
+//
+//   BM_RhythmTwelveNotesSliding  twelve notes slide and nothing spawns or resolves: the steady frame
+//   BM_RhythmNoteStream          a note every 1/12 s, each expiring unplayed a second later: about twelve
+//                                live notes, one spawn (from the pool) and one miss every ~7 frames
+//
+//   ./dev bench rhythm_frame      (or build/<dir>/bench_rhythm_frame)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "data/PlayerStorageData_Ctrl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
+#include "game/GameManager.h"
+#include "modes/rhythm/Mode_Rhythm_0.h"
+#include "services/NimbusAdsInstance.h"
+#include "services/NimbusNativeInstance.h"
+#include "ui/ModeRow_Ctrl.h"
+#include "util/Public_Ctrl.h"
+
+#include "CountingAllocator.h"
+
+namespace {
+
+constexpr int kLiveNotes = 12;
+
+Mode_Rhythm_0* Rhythm() {
+  GameObject* o = GameObject::Find("/Modes/Mode_Rhythm_0");
+  return o ? o->GetComponent<Mode_Rhythm_0>() : nullptr;
+}
+
+// The game scene with a returning player, a rhythm game started from the mode row on a score with a beat
+// in every cell of 1/12 s (after the first second), and `kLiveNotes` notes on the strip.
+std::unique_ptr<Engine> RunningRhythm() {
+  NimbusAdsInstance::ResetStatics();
+  NimbusNativeInstance::ResetStatics();
+  EngineConfig config;
+  config.seed = 9;
+  config.logToStderr = false;
+  auto engine = std::make_unique<Engine>(std::move(config));
+  PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, R"({"isBeenPlayAutoArrow":true})");
+  std::string error;
+  if (!engine->LoadScene("scenes/game.json", error)) return nullptr;
+  Mode_Rhythm_0* mode = Rhythm();
+  if (!mode) return nullptr;
+  ClipScoreData dense("HoistBounce.ogg", 480, "bench");
+  dense.timeInterval = 1.0f / kLiveNotes;
+  for (int i = kLiveNotes * 2; i < dense.Count(); ++i) dense.SetItem(i, 1);
+  MusicsScoreData scores;
+  scores.Add(dense);
+  mode->musicsScoreData = scores;
+  for (int i = 0; i < 600 && !(GameManager::instance && GameManager::instance->gameState == GameState::Idle); ++i)
+    engine->Frame();
+  if (!ModeRow_Ctrl::StartMode("Rhythm_0")) return nullptr;
+  for (int i = 0; i < 600 && static_cast<int>(mode->rhythmDatas.size()) < kLiveNotes; ++i) engine->Frame();
+  if (static_cast<int>(mode->rhythmDatas.size()) < kLiveNotes) return nullptr;
+  // Past the strip's fade in, and the pool holds a note for every live one plus those resolving.
+  engine->RunFrames(160);
+  return engine;
+}
+
+void Report(benchmark::State& state, long long frames, long long allocations) {
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["live_notes"] = static_cast<double>(Rhythm()->rhythmDatas.size());
+}
+
+void BM_RhythmTwelveNotesSliding(benchmark::State& state) {
+  auto engine = RunningRhythm();
+  Mode_Rhythm_0* mode = Rhythm();
+  if (!engine || !mode) {
+    state.SkipWithError("the game scene did not start a rhythm game with live notes");
+    return;
+  }
+  // No more beats, and the live notes take ten minutes from here to the end of their slide.
+  for (int& cell : mode->clipScoreData.datas) cell = 0;
+  const float now = Public_Ctrl::runTime;
+  for (RhythmPack_0& p : mode->rhythmDatas) {
+    p.time = 600;
+    p.createTime = now - p.progress / RhythmPack_0::kEnd * p.time;
+  }
+  engine->RunFrames(10);
+  long long frames = 0;
+  long long before = static_cast<long long>(bench::HeapAllocations());
+  for (auto _ : state) {
+    engine->Frame();
+    ++frames;
+  }
+  Report(state, frames, static_cast<long long>(bench::HeapAllocations()) - before);
+  if (static_cast<int>(mode->rhythmDatas.size()) != kLiveNotes) state.SkipWithError("notes were lost");
+}
+BENCHMARK(BM_RhythmTwelveNotesSliding)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_RhythmNoteStream(benchmark::State& state) {
+  auto engine = RunningRhythm();
+  Mode_Rhythm_0* mode = Rhythm();
+  if (!engine || !mode) {
+    state.SkipWithError("the game scene did not start a rhythm game with live notes");
+    return;
+  }
+  const int missesBefore = mode->missCount;
+  long long frames = 0;
+  long long before = static_cast<long long>(bench::HeapAllocations());
+  for (auto _ : state) {
+    engine->Frame();
+    ++frames;
+  }
+  Report(state, frames, static_cast<long long>(bench::HeapAllocations()) - before);
+  const int resolved = mode->missCount - missesBefore;
+  state.counters["notes_resolved"] = resolved;
+  if (!mode->isActive) state.SkipWithError("the score ran out during the run");
+}
+// 2000 frames are 25 s of play: inside the 40 s of the music.
+BENCHMARK(BM_RhythmNoteStream)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

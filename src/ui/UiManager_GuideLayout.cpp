@@ -1,0 +1,124 @@
+// UiManager: where the tutorial's guide hands and their instruction lines sit. The canvas keeps its width
+// (1080) and takes its height from the screen, so a short screen brings the bottom rows up to the middle
+// and a tall one leaves them lower; the banner advert covers a strip along the bottom edge in every case.
+// The gauge is kept high enough for its number and the instruction below it to clear the banner, the
+// tap hand points at the gauge, and every instruction line sits above the banner.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UiManager.h"
+
+namespace {
+
+constexpr float kMargin = 12;             // canvas units kept between an instruction and what it must clear
+constexpr float kLowestGaugeBottom = 440; // the gauge's base above the canvas bottom: room for its number and a line
+constexpr float kTipLeast = 80;           // least height of an instruction line's box
+
+// A rectangle in canvas units, origin bottom-left.
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float cx() const { return (x0 + x1) / 2; }
+  float cy() const { return (y0 + y1) / 2; }
+};
+
+// The canvas: 1080 wide, as tall as the screen's shape makes it.
+Box CanvasBox() {
+  const int w = Screen::width(), h = Screen::height();
+  return {0, 0, 1080, w > 0 ? 1080.f * static_cast<float>(h) / static_cast<float>(w) : 1920.f};
+}
+
+// Where `r` sits in canvas units, worked out from the anchors, sizes and offsets up to the canvas. The
+// hands are inactive until the tutorial shows them, so their drawn rectangles are not laid out yet.
+Box BoxOf(RectTransform* r) {
+  if (!r) return {};
+  Transform* parent = r->transform()->parent();
+  RectTransform* pr = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!pr) return CanvasBox();  // the canvas itself
+  const Box p = BoxOf(pr);
+  const Vector2 aMin = r->anchorMin(), aMax = r->anchorMax(), pivot = r->pivot(), pos = r->anchoredPosition(),
+                delta = r->sizeDelta();
+  const float pw = p.x1 - p.x0, ph = p.y1 - p.y0;
+  const float x0 = p.x0 + aMin.x * pw, x1 = p.x0 + aMax.x * pw, y0 = p.y0 + aMin.y * ph, y1 = p.y0 + aMax.y * ph;
+  const float w = (x1 - x0) + delta.x, h = (y1 - y0) + delta.y;
+  const float px = x0 + (x1 - x0) * pivot.x + pos.x, py = y0 + (y1 - y0) * pivot.y + pos.y;
+  return {px - pivot.x * w, py - pivot.y * h, px + (1 - pivot.x) * w, py + (1 - pivot.y) * h};
+}
+
+RectTransform* RectOf(GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
+
+// A scene without a tutorial or a gauge is fine: nothing to place, nothing to report.
+GameObject* Below(GameObject* root, const std::string& name) {
+  if (!root || !root->IsValid()) return nullptr;
+  if (root->name == name) return root;
+  Transform* t = root->transform();
+  for (int i = 0; i < t->childCount(); ++i)
+    if (GameObject* found = Below(t->GetChild(i)->gameObject(), name)) return found;
+  return nullptr;
+}
+
+RectTransform* ChildRect(GameObject* root, const char* name) {
+  if (!root) return nullptr;
+  Transform* t = root->transform()->Find(name);
+  return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+void MoveBy(RectTransform* r, float dx, float dy) {
+  const Vector2 p = r->anchoredPosition();
+  r->SetAnchoredPosition(Vector2(p.x + dx, p.y + dy));
+}
+
+// Raises `guide` (with everything in it) until its instruction line clears the banner.
+void LiftClearOfBanner(RectTransform* guide, RectTransform* tip) {
+  if (!guide || !tip) return;
+  const float least = UiManager::kBannerHeight + kMargin;
+  const float bottom = BoxOf(tip).y0;
+  if (bottom < least) MoveBy(guide, 0, least - bottom);
+}
+
+}  // namespace
+
+void UiManager::LayOutGuides() {
+  GameObject* game = sundries.objectTeam.Get("Panel", "Game");
+  if (!game) return;
+  GameObject* gauge = Below(game, "Force_Progress_HelfCircle_Case");
+  GameObject* click = Below(game, "ClickHand_Case");
+  RectTransform* gaugeRect = RectOf(gauge);
+
+  // The gauge: high enough for its number box and an instruction line between it and the banner.
+  RectTransform* score = ChildRect(gauge, "Score_Case");
+  if (gaugeRect) {
+    const float bottom = BoxOf(gaugeRect).y0;
+    if (bottom < kLowestGaugeBottom) MoveBy(gaugeRect, 0, kLowestGaugeBottom - bottom);
+  }
+
+  // The tap hand presses on the gauge's face, its ring where the finger lands; the line "Tap to stop"
+  // fills the band between the gauge's number and the banner, centred on the screen.
+  RectTransform* clickRect = RectOf(click);
+  RectTransform* ring = ChildRect(click, "Ring_Image");
+  RectTransform* tip = ChildRect(click, "Tip_Text");
+  if (gaugeRect && clickRect && ring) {
+    const Box g = BoxOf(gaugeRect);
+    const float targetX = g.cx() + (g.x1 - g.x0) * 0.24f, targetY = g.y0 + (g.y1 - g.y0) * 0.42f;
+    const Box r = BoxOf(ring);
+    MoveBy(clickRect, targetX - r.cx(), targetY - r.cy());
+  }
+  if (clickRect && tip) {
+    const float floor = kBannerHeight + kMargin;
+    const float ceiling = score ? BoxOf(score).y0 - kMargin : BoxOf(tip).y1;
+    const float height = std::max(ceiling - floor, kTipLeast);
+    tip->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, height);
+    const Box t = BoxOf(tip);
+    const float canvasMiddle = 540;
+    MoveBy(tip, canvasMiddle - t.cx(), floor + height / 2 - t.cy());
+  }
+
+  // The hold and lift hands of the Arrow bar: their lines above the banner.
+  for (const char* name : {"HoldHand_Case", "UpHand_Case"}) {
+    GameObject* guide = Below(game, name);
+    LiftClearOfBanner(RectOf(guide), ChildRect(guide, "Tip_Text"));
+  }
+}

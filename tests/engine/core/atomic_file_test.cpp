@@ -1,0 +1,64 @@
+// Crash-safe whole-file writes: the new text replaces the old in one rename, the previous file is kept
+// as the backup when asked, and a write that cannot happen leaves the target and the folder as they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/AtomicFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct TempFolder {
+  TempFolder() {
+    dir = fs::temp_directory_path() / ("hoist-atomic-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+  fs::path dir;
+};
+
+TEST(AtomicFile, ReplacesAndKeepsTheBackup) {
+  TempFolder t;
+  const fs::path file = t.dir / "score.json";
+  std::string error;
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "one", {.keepBackup = true}, error)) << error;
+  EXPECT_EQ(ReadAll(file), "one");
+  EXPECT_FALSE(fs::exists(hoist::BackupPathFor(file)));  // nothing was there to keep
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "two", {.keepBackup = true}, error)) << error;
+  EXPECT_EQ(ReadAll(file), "two");
+  EXPECT_EQ(ReadAll(hoist::BackupPathFor(file)), "one");
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "three", {}, error)) << error;
+  EXPECT_EQ(ReadAll(file), "three");
+  EXPECT_EQ(ReadAll(hoist::BackupPathFor(file)), "one");  // without the option the backup is left alone
+  EXPECT_EQ(t.Entries(), 2u);                              // no temporary file stays
+}
+
+TEST(AtomicFile, FailuresLeaveEverythingAsItWas) {
+  TempFolder t;
+  std::string error;
+  EXPECT_FALSE(hoist::WriteFileAtomically(t.dir / "missing" / "x.json", "text", {}, error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+  fs::create_directory(t.dir / "taken");
+  EXPECT_FALSE(hoist::WriteFileAtomically(t.dir / "taken", "text", {.keepBackup = true}, error));
+  EXPECT_TRUE(fs::is_directory(t.dir / "taken"));
+  EXPECT_EQ(t.Entries(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The texture cache off-screen (OpenGL on llvmpipe): raster sizes capped at the screen, rasters kept on
+// disk between runs, the texture budget, background rasterising, and what the renderer leaves unrasterised
+// (sprites off the screen, the world under an opaque cover).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/TextureCache.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hoist::backend::SdlBackend;
+using hoist::backend::SdlBackendOptions;
+using hoist::backend::TextureCache;
+
+std::unique_ptr<Sprite> Picture(const std::string& colour, int w = 200, int h = 100) {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                    std::to_string(h) + "\"><rect width=\"100%\" height=\"100%\" fill=\"" + colour + "\"/></svg>";
+  return Sprite::FromBytes("sprites/test_" + colour.substr(1) + ".svg", std::vector<uint8_t>(svg.begin(), svg.end()));
+}
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("hoist_texture_cache_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempDir() { fs::remove_all(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+class MediaTextureCache : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SdlBackendOptions o;
+    o.headless = true;
+    auto backend = std::make_unique<SdlBackend>(o);
+    std::string error;
+    ASSERT_TRUE(backend->OpenDisplay(error)) << error;
+    sdl = backend.get();
+    EngineConfig config;
+    config.logToStderr = false;
+    config.backend = std::move(backend);
+    engine = std::make_unique<Engine>(std::move(config));
+  }
+  SDL_Renderer* renderer() { return sdl->renderer(); }
+  std::unique_ptr<Engine> engine;
+  SdlBackend* sdl = nullptr;
+};
+
+TEST(TextureCacheRasterSize, NoRasterIsLargerThanTheScreen) {
+  struct Case {
+    const char* what;
+    float dw, dh;
+    int maxW, maxH;  // the raster must fit these
+    bool capped;     // and is smaller than the ladder step of the drawn size
+  } cases[] = {
+      {"a backdrop overhanging the view on both sides", 1886, 3445, 1080, 1920, true},
+      {"a wide banner wider than the screen", 1300, 500, 1080, 1920, true},
+      {"a coin well inside the screen", 150, 150, 1080, 1920, false},
+      {"a picture exactly the screen", 1080, 1920, 1080, 1920, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int w = 0, h = 0;
+    TextureCache::RasterSize(100, 100, c.dw, c.dh, {1080, 1920}, w, h);
+    EXPECT_LE(w, c.maxW);
+    EXPECT_LE(h, c.maxH);
+    EXPECT_NEAR(static_cast<float>(w) / static_cast<float>(h), c.dw / c.dh, 0.01f);  // the aspect stays
+    int freeW = 0, freeH = 0;
+    TextureCache::RasterSize(100, 100, c.dw, c.dh, {0, 0}, freeW, freeH);
+    EXPECT_EQ(w < freeW, c.capped);
+  }
+}
+
+TEST_F(MediaTextureCache, ARasterIsKeptOnDiskAndReadBackByTheNextStart) {
+  TempDir dir;
+  auto red = Picture("#ff0000");
+  {
+    TextureCache first(renderer(), {1080, 1920});
+    first.SetDiskCache(dir.path);
+    first.Get(*red, 200, 100);
+    EXPECT_EQ(first.rastersMade(), 1);
+    EXPECT_EQ(first.rastersRead(), 0);
+  }  // the write finishes before the cache is gone
+  int files = 0;
+  for (const auto& f : fs::directory_iterator(dir.path)) {
+    EXPECT_EQ(f.path().extension(), ".png") << f.path();  // no temporary file left behind
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  {
+    TextureCache again(renderer(), {1080, 1920});
+    again.SetDiskCache(dir.path);
+    again.Get(*red, 200, 100);
+    EXPECT_EQ(again.rastersMade(), 0);
+    EXPECT_EQ(again.rastersRead(), 1);
+    // Another size, or another picture, is not in the cache yet.
+    auto blue = Picture("#0000ff");
+    again.Get(*red, 400, 200);
+    again.Get(*blue, 200, 100);
+    EXPECT_EQ(again.rastersMade(), 2);
+  }
+  // A broken file is not trusted: the picture is rasterised again (and the file mended).
+  for (const auto& f : fs::directory_iterator(dir.path)) std::ofstream(f.path(), std::ios::trunc) << "not a png";
+  {
+    TextureCache broken(renderer(), {1080, 1920});
+    broken.SetDiskCache(dir.path);
+    broken.Get(*red, 200, 100);
+    EXPECT_EQ(broken.rastersMade(), 1);
+    EXPECT_EQ(broken.rastersRead(), 0);
+  }
+  TextureCache mended(renderer(), {1080, 1920});
+  mended.SetDiskCache(dir.path);
+  mended.Get(*red, 200, 100);
+  EXPECT_EQ(mended.rastersRead(), 1);
+}
+
+TEST_F(MediaTextureCache, OverTheBudgetTheLeastRecentlyDrawnTexturesGo) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto a = Picture("#ff0000"), b = Picture("#00ff00"), c = Picture("#0000ff");
+  cache.BeginFrame();
+  cache.Get(*a, 200, 100);
+  const size_t one = cache.textureBytes();  // about 94 kB (217 x 109 pixels)
+  cache.SetBudget(2 * one + 100);  // room for two
+  cache.BeginFrame();
+  cache.Get(*b, 200, 100);
+  cache.BeginFrame();
+  cache.Get(*b, 200, 100);
+  cache.Get(*c, 200, 100);  // a goes: b and c are drawn in this frame
+  EXPECT_EQ(cache.textureCount(), 2u);
+  EXPECT_LE(cache.textureBytes(), 2 * one + 100);
+  int made = cache.texturesCreated();
+  cache.Get(*b, 200, 100);
+  cache.Get(*c, 200, 100);
+  EXPECT_EQ(cache.texturesCreated(), made);  // the survivors are the ones still drawn
+  // Everything a single frame draws stays, even over the budget.
+  cache.BeginFrame();
+  cache.Get(*a, 200, 100);
+  cache.Get(*b, 200, 100);
+  cache.Get(*c, 200, 100);
+  EXPECT_EQ(cache.textureCount(), 3u);
+}
+
+TEST_F(MediaTextureCache, APrefetchedPictureCostsItsFrameNoRasterising) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto red = Picture("#ff0000");
+  cache.Prefetch(*red, 200, 100);
+  for (int i = 0; i < 500 && cache.backgroundJobs() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  cache.BeginFrame();
+  EXPECT_EQ(cache.textureCount(), 1u);
+  const int made = cache.texturesCreated();
+  cache.Get(*red, 200, 100);
+  EXPECT_EQ(cache.texturesCreated(), made);
+  // Asked for while the worker is still on it: the frame takes the worker's raster, not a second one.
+  auto blue = Picture("#0000ff", 2000, 2000);
+  cache.Prefetch(*blue, 1000, 1000);
+  cache.Get(*blue, 1000, 1000);
+  EXPECT_EQ(cache.rastersMade(), 2);
+  EXPECT_EQ(cache.textureCount(), 2u);
+}
+
+TEST_F(MediaTextureCache, TheRendererRasterisesNothingItDoesNotShow) {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->transform()->SetPosition(Vector3(0, 0, -10));
+  camGo->AddComponent<Camera>()->orthographicSize = 9.6f;  // 100 pixels a unit on the 1920-pixel screen
+  auto red = Picture("#ff0000", 200, 200);
+  // Its centre is 340 pixels right of the screen's edge: farther than its diagonal (283), nearer than its
+  // width plus its height (400).
+  GameObject* off = GameObject::Create("Off");
+  off->transform()->SetPosition(Vector3(5.4f + 3.4f, 0, 0));
+  off->AddComponent<SpriteRenderer>()->sprite = red.get();
+  sdl->Render(*engine);
+  EXPECT_EQ(sdl->sceneRenderer()->stats().sprites, 0);
+  EXPECT_EQ(sdl->sceneRenderer()->textures().textureCount(), 0u);
+  off->transform()->SetPosition(Vector3(5.4f + 0.5f, 0, 0));  // its left half is on the screen
+  sdl->Render(*engine);
+  EXPECT_EQ(sdl->sceneRenderer()->stats().sprites, 1);
+
+  // A fade's black over the whole screen: the world under it is not drawn, what is above it is.
+  off->transform()->SetPosition(Vector3(0, 0, 0));
+  auto blue = Picture("#0000ff", 200, 200);
+  GameObject::Create("Under")->AddComponent<SpriteRenderer>()->sprite = blue.get();
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  GameObject* cover = GameObject::Create("Black", canvas);
+  auto* rt = cover->AddComponent<RectTransform>();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetSizeDelta({0, 0});
+  auto* black = cover->AddComponent<Image>();
+  black->color = Color(0, 0, 0, 1);
+  GameObject* above = GameObject::Create("Above", canvas);
+  above->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
+  above->AddComponent<Image>()->sprite = red.get();
+  const size_t before = sdl->sceneRenderer()->textures().textureCount();
+  sdl->Render(*engine);
+  EXPECT_EQ(sdl->sceneRenderer()->stats().sprites, 0);
+  EXPECT_EQ(sdl->sceneRenderer()->stats().graphics, 2);  // the cover and the image above it
+  EXPECT_EQ(sdl->sceneRenderer()->textures().textureCount(), before + 1);  // the blue square waits
+  // As soon as the cover lets anything through, the world is drawn again.
+  black->color = Color(0, 0, 0, 0.99f);
+  sdl->Render(*engine);
+  EXPECT_EQ(sdl->sceneRenderer()->stats().sprites, 2);
+  EXPECT_EQ(sdl->sceneRenderer()->stats().graphics, 2);
+}
+
+}  // namespace
