@@ -366,8 +366,12 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.logical = {o.screenWidth, o.screenHeight};
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
+#ifndef __EMSCRIPTEN__
+  // Both run on the texture cache's worker thread. The browser build has no threads (and its data folder is
+  // copied to IndexedDB on every save), so there pictures are rasterised when first drawn.
   if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
   so.prefetch = !o.headless;
+#endif
   so.reportFirstPresent = o.reportFirstPresent;
   auto b = std::make_unique<SdlBackend>(so);
   if (!b->OpenDisplay(error)) return nullptr;
