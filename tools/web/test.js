@@ -381,6 +381,7 @@ async function main() {
     if (!keepProfile) fs.rmSync(profile, { recursive: true, force: true });
     clearTimeout(watchdog);
   }
+  log(`browser test done in ${((Date.now() - started) / 1000).toFixed(0)} s`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(code);
 }

@@ -80,9 +80,8 @@ case "$cmd" in
     ;;
   test)
     build
-    t0=$(now)
-    "$NODE" "$HERE/test.js" "$OUT" "$@"
-    log "browser test took $(( $(now) - t0 )) s"
+    # Its last line is the count ("N passed, N failed").
+    exec "$NODE" "$HERE/test.js" "$OUT" "$@"
     ;;
   *) echo "usage: ./dev web [build|serve|test]" >&2; exit 2 ;;
 esac

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -696,8 +697,7 @@ HOIST_BINDABLE("MusicScoreManager.ChangeTimeInterval", [](const std::string& arg
   const char* b = arg.data();
   const char* e = b + arg.size();
   if (b != e && *b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, delta);
-  if (ec != std::errc() || p != e || !std::isfinite(delta)) {
+  if (!hoist::ParseFloating(std::string_view(b, static_cast<size_t>(e - b)), delta) || !std::isfinite(delta)) {
     Debug::LogWarning("MusicScoreManager.ChangeTimeInterval: \"" + arg + "\" is not a number of seconds");
     return;
   }

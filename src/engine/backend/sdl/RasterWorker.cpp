@@ -12,6 +12,13 @@
 
 namespace hoist::backend {
 
+// The browser build has no threads: there the worker does each job at once, on the caller's thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kInline = true;
+#else
+constexpr bool kInline = false;
+#endif
+
 SDL_Surface* RasterisePicture(const std::vector<uint8_t>& bytes, bool svg, int w, int h, std::string* error) {
   std::string why;
   SDL_Surface* surf = DecodeSprite(bytes.data(), bytes.size(), svg ? ImageKind::Svg : ImageKind::Png, w, h, why);
@@ -65,7 +72,9 @@ bool WriteCachedRaster(SDL_Surface* surface, const std::filesystem::path& file) 
   return !ec;
 }
 
-RasterWorker::RasterWorker() : thread_([this] { Run(); }) {}
+RasterWorker::RasterWorker() {
+  if (!kInline) thread_ = std::thread([this] { Run(); });
+}
 
 RasterWorker::~RasterWorker() {
   {
@@ -75,7 +84,7 @@ RasterWorker::~RasterWorker() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   for (Done& d : done_)
     if (d.surface) SDL_FreeSurface(d.surface);
 }
@@ -93,6 +102,7 @@ void RasterWorker::Rasterise(uint64_t key, PictureBytes bytes, bool svg, int w, 
     jobs_.push_back(std::move(j));
   }
   wake_.notify_one();
+  if (kInline) RunQueuedHere();
 }
 
 void RasterWorker::Save(SDL_Surface* surface, std::filesystem::path file) {
@@ -104,6 +114,7 @@ void RasterWorker::Save(SDL_Surface* surface, std::filesystem::path file) {
     jobs_.push_back(std::move(j));
   }
   wake_.notify_one();
+  if (kInline) RunQueuedHere();
 }
 
 void RasterWorker::TakeFinished(std::vector<Done>& out) {
@@ -140,6 +151,13 @@ bool RasterWorker::WaitFor(uint64_t key, Done& out) {
 size_t RasterWorker::pending() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return jobs_.size() + (running_ ? 1 : 0);
+}
+
+void RasterWorker::RunQueuedHere() {
+  // Run() returns once the queue is empty when stopping.
+  stop_ = true;
+  Run();
+  stop_ = false;
 }
 
 void RasterWorker::Run() {

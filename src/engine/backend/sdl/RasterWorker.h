@@ -68,6 +68,7 @@ private:
     SDL_Surface* toSave = nullptr;  // a write job
   };
   void Run();
+  void RunQueuedHere();  // without threads: the queued jobs, now
 
   mutable std::mutex mutex_;
   std::condition_variable wake_, finished_;

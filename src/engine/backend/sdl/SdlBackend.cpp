@@ -367,7 +367,8 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
 #ifndef __EMSCRIPTEN__
-  // Both work on a thread of their own, which the browser build does not have.
+  // Both run on the texture cache's worker thread. The browser build has no threads (and its data folder is
+  // copied to IndexedDB on every save), so there pictures are rasterised when first drawn.
   if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
   so.prefetch = !o.headless;
 #endif
