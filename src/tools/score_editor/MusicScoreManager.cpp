@@ -443,10 +443,11 @@ bool MusicScoreManager::LoadData(const std::string& path) {
     SetText(clipName_Text, "");
     ShowIntervalText();
   }
+  const std::string loaded = "Loaded " + std::to_string(count) + (count == 1 ? " piece from " : " pieces from ") + name;
   if (lastMessageIsError_ && count > 0) {
-    ShowMessage("Loaded " + std::to_string(count) + " pieces from " + name + "; " + lastMessage_, true);
+    ShowMessage(loaded + "; " + lastMessage_, true);
   } else {
-    ShowMessage("Loaded " + std::to_string(count) + " pieces from " + name, false);
+    ShowMessage(loaded, false);
   }
   return true;
 }
