@@ -54,7 +54,7 @@ Vector2 Canvas::size() const {
 void Canvas::RefreshLayout() {
   if (!IsValid()) return;
   // Nothing that places the canvas or an element changed since the last pass: all are where they would go.
-  const Vector2Int screenSize(Screen::width(), Screen::height());
+  const Vector2Int screenSize{Screen::width(), Screen::height()};
   const float factor = scaleFactor();
   Transform* t = transform();
   if (laidTree_ == Transform::treeVersion() && laidRects_ == RectTransform::layoutVersion() && laidScreen_ == screenSize &&
