@@ -62,6 +62,10 @@ TEST(PrefsWriter, FramesHandOverAndTheLastWriteCompletesAtExit) {
     hoist::PrefsStore store(d.path);
     store.Load();
     store.SetBackgroundWrites(true);
+    // A file to back up: however the writer coalesces the texts below, its next write keeps this one.
+    store.Set("coin", "0");
+    EXPECT_TRUE(store.FlushIfDue(0));
+    store.WaitForWrites();
     for (int i = 1; i <= 200; ++i) {
       store.Set("coin", std::to_string(i));
       EXPECT_TRUE(store.FlushIfDue(i * 0.0125));
@@ -100,8 +104,11 @@ TEST(PrefsWriter, ACopyKilledAtAnyMomentLeavesAWholeFileThatNeverStepsBack) {
   auto engine = Quiet();
   long last = 0;
   for (int trial = 0; trial < 12; ++trial) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
+      ::close(ready[0]);
       hoist::PrefsStore store(d.path);
       store.Load();
       store.SetBackgroundWrites(true);
@@ -110,10 +117,21 @@ TEST(PrefsWriter, ACopyKilledAtAnyMomentLeavesAWholeFileThatNeverStepsBack) {
       for (int frame = 0;; ++frame) {
         store.Set("coin", std::to_string(++coin));
         store.FlushIfDue(frame * 0.0125);
+        if (frame == 0) {
+          // Say so once the first write is on the disk, so a slow machine still kills a copy that writes.
+          store.WaitForWrites();
+          const char c = 1;
+          (void)!::write(ready[1], &c, 1);
+          ::close(ready[1]);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(15 + 7 * trial));
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "trial " << trial << ": the copy never wrote";
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + 7 * trial));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
