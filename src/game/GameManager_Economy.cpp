@@ -12,9 +12,20 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
-#include "game/GameManager_StageLinks.h"
+#include "game/GameLinks.h"
+#include "data/PlayerStorageData.h"
+#include "data/PlayerStorageData_Ctrl.h"
+#include "data/ShopData.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/FigureSkin.h"
+#include "game/GameData_Ctrl.h"
+#include "input/Camera_Ctrl.h"
+#include "ui/UiManager.h"
+#include "util/Public_Ctrl.h"
 
-using namespace stage_links;
+using namespace game_links;
 
 namespace {
 
@@ -127,7 +138,7 @@ std::vector<ExpFlyStep> AddViceExpSteps(int before, int exp, float time) {
 }
 
 void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   const int e0 = record->exp;
   record->exp = SaturatingAdd(record->exp, exp);
@@ -141,7 +152,7 @@ void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
     const int shown = s.shown;
     const int k = s.dots;
     const float progress = need > 0 ? Mathf::Clamp01(s.value / need) : 0.f;
-    Wait(s.delay, [ui, dot, k, from, shown, need, progress]() {
+    Wait(s.delay, "", [ui, dot, k, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, k, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
                               ui->SetExpText(shown, need, 0.16f, "");
@@ -152,7 +163,7 @@ void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
 }
 
 void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   const int before = ViceExp();
   SetViceExp(SaturatingAdd(before, exp));
@@ -165,7 +176,7 @@ void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
   for (const ExpFlyStep& s : AddViceExpSteps(before, exp, time)) {
     const int shown = s.shown;
     const float progress = need > 0 ? Mathf::Clamp01(s.value / need) : 0.f;
-    Wait(s.delay, [ui, dot, from, shown, need, progress]() {
+    Wait(s.delay, "", [ui, dot, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, 1, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
                               ui->SetExpText(shown, need, 0.16f, "");
@@ -176,7 +187,7 @@ void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
 }
 
 void GameManager::RealExpEqualViceExp() {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   record->exp = ViceExp();
   const float need = static_cast<float>(LevelNeedExp(record->levelCount()));
@@ -185,7 +196,7 @@ void GameManager::RealExpEqualViceExp() {
 }
 
 void GameManager::ViceExpEqualRealExp() {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   SetViceExp(record->exp);
   const int need = LevelNeedExp(record->levelCount());
@@ -242,7 +253,7 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
   const int next = record->itemIndex + 1;
   auto upgrade = [this, figureIndex, next]() {
     FigureSwitchItem(figureIndex, next);
-    RefreshFigureUiButton(CurrentIndex());
+    RefreshFigureUiButton(CurrentFigureIndex());
   };
   if (currentFigureItemButtonState == 2) {
     ShowRewarded([this, upgrade]() {
@@ -261,7 +272,7 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
   }
 }
 
-void GameManager::PayMoneyUpCurrentFigureItemLevel() { PayMoneyUpFigureItemLevel(CurrentIndex()); }
+void GameManager::PayMoneyUpCurrentFigureItemLevel() { PayMoneyUpFigureItemLevel(CurrentFigureIndex()); }
 
 void GameManager::PayMoneyAddFigureExp(int figureIndex) {
   FigureStorageData* record = FigureRecord(figureIndex);
@@ -270,7 +281,7 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
   const int exp = GetExpByLevel(record->level);
   auto grant = [this, figureIndex, exp]() {
     AddExpPerformance(figureIndex, exp);
-    RefreshFigureUiButton(CurrentIndex());
+    RefreshFigureUiButton(CurrentFigureIndex());
   };
   if (currentFigureBodyButtonState == 2) {
     ShowRewarded([this, grant]() {
@@ -284,7 +295,7 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
   }
 }
 
-void GameManager::PayMoneyAddCurrentFigureExp() { PayMoneyAddFigureExp(CurrentIndex()); }
+void GameManager::PayMoneyAddCurrentFigureExp() { PayMoneyAddFigureExp(CurrentFigureIndex()); }
 
 HOIST_BINDABLE("GameManager.PayMoneyUpCurrentFigureItemLevel", [](const std::string&) {
   if (GameManager::instance) GameManager::instance->PayMoneyUpCurrentFigureItemLevel();

@@ -1,14 +1,35 @@
 #include "modes/arrow/ArrowModeBase.h"
 
+#include "engine/core/Application.h"
 #include "game/GameManager.h"
-#include "modes/arrow/ArrowSupport.h"
+#include "game/GameLinks.h"
+#include "util/Public_Ctrl.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 
+namespace links = game_links;
+
+void ArrowModeBase::ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, int family) {
+  Public_Ctrl::HideGroup("Game", family == 0 ? "Stage_0" : "Stage_1");
+  group.stagePacks.clear();
+  for (const auto& band : stagePacks) {
+    group.stagePacks.push_back(band);
+    if (!links::Ui()) continue;
+    if (family == 0)
+      links::Ui()->SetStage_0(band, 0.32f);
+    else
+      links::Ui()->SetStage_1(band, 0.32f);
+  }
+}
+
 void ArrowModeBase::SetForceStages(const std::vector<StagePack>& stagePacks) {
-  arrow_support::ApplyStages(stageGroup, stagePacks, hudFamily());
+  ApplyStages(stageGroup, stagePacks, hudFamily());
+}
+
+bool ArrowModeBase::DevKeys() {
+  return Application::isDev() || Application::platform() == PlatformKind::DesktopEditor;
 }
 
 stage_bands::BandColors ArrowModeBase::BandColors() const {
@@ -43,27 +64,27 @@ float ArrowModeBase::Eased(float fraction) {
 }
 
 void ArrowModeBase::SetFailTitle() {
-  if (UiManager::instance) UiManager::instance->SetSettlementTitle(arrow_support::LocalizedOr("Fail", "Try Again!"));
+  if (UiManager::instance) UiManager::instance->SetSettlementTitle(links::LocalizedOr("Fail", "Try Again!"));
 }
 
 void ArrowModeBase::SetWinTitle() {
-  if (UiManager::instance) UiManager::instance->SetSettlementTitle(arrow_support::LocalizedOr("Win", "Good Job!"));
+  if (UiManager::instance) UiManager::instance->SetSettlementTitle(links::LocalizedOr("Win", "Good Job!"));
 }
 
 bool ArrowModeBase::ChainAfterWin(bool interstitialFirst) {
   GameManager* gm = GameManager::instance;
   if (!gm || !UiManager::instance) return true;  // nothing to show a settlement on either
   if (gm->JudgeFigureCanUpLevel()) {
-    gm->FigureShowHideItem(arrow_support::CurrentFigureIndex(), false);
+    gm->FigureShowHideItem(links::CurrentFigureIndex(), false);
     gm->figureUpLevelFinishEvent =
-        VoidEvent([this] { arrow_support::Wait("", 1.2f, [this] { FinishGame(true); }); });
+        VoidEvent([this] { links::Wait(1.2f, "", [this] { FinishGame(true); }); });
     gm->JudgeFigureCanUpLevelAndUpLevel();
     return true;
   }
-  if (gm->SwitchGameMode("TossUp", false) && arrow_support::IsTossModeBeFinish()) {
-    if (interstitialFirst) arrow_support::RequestInterstitial();
+  if (gm->SwitchGameMode("TossUp", false) && links::IsTossModeBeFinish()) {
+    if (interstitialFirst) links::RequestInterstitial();
     UiManager::instance->SetFrontBlack(0.48f, 1);
-    arrow_support::Wait("", 0.64f, [] {
+    links::Wait(0.64f, "", [] {
       if (UiManager::instance) UiManager::instance->SetFrontBlack(0.32f, 0);
       if (GameManager::instance) {
         GameManager::instance->InitGame();
@@ -77,11 +98,11 @@ bool ArrowModeBase::ChainAfterWin(bool interstitialFirst) {
 
 void ArrowModeBase::StopBarRun(bool progressRun, bool arrowRun) {
   if (progressRun && progressRun_) {
-    arrow_support::Stop("SetProgress");
+    links::Stop("SetProgress");
     progressRun_ = false;
   }
   if (arrowRun && arrowRun_) {
-    arrow_support::Stop("SetArrow");
+    links::Stop("SetArrow");
     arrowRun_ = false;
   }
 }
@@ -89,5 +110,5 @@ void ArrowModeBase::StopBarRun(bool progressRun, bool arrowRun) {
 void ArrowModeBase::StartBarRun(bool progressRun, float time, std::function<void(float)> step) {
   bool& running = progressRun ? progressRun_ : arrowRun_;
   running = true;
-  arrow_support::Keep(progressRun ? "SetProgress" : "SetArrow", time, std::move(step), [&running] { running = false; });
+  links::Keep(time, progressRun ? "SetProgress" : "SetArrow", std::move(step), [&running] { running = false; });
 }

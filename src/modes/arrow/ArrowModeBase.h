@@ -75,6 +75,9 @@ public:
   static constexpr stage_bands::SpacedPreset kDefault{0.5f, 1, 0.2f, 0.24f, 0.2f, 0.74f, 1, 0.024f, 0.064f, 0.04f};
 
   // ---- bands ----
+  // Hides the band markers of `family` (pool class "Game", group "Stage_0" or "Stage_1"), replaces the
+  // bands of `group` and draws each with SetStage_<family>(band, 0.32).
+  static void ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, int family);
   // Replaces the bands and draws them on this mode's instrument.
   void SetForceStages(const std::vector<StagePack>& stagePacks);
   void MiddleRandomRoundData(float goodMinSzie, float goodMaxSzie, float perfectMinSzie, float perfectMaxSize);
@@ -91,6 +94,8 @@ public:
   virtual int hudFamily() const = 0;
 
 protected:
+  // The development keys (F2: new bands) work with --dev or on the editor platform.
+  static bool DevKeys();
   stage_bands::BandColors BandColors() const;
   float Eased(float fraction);  // curve "FastToSlow" at fraction, or the fraction itself without the curve
   // Title "Fail" of the settlement, "Try Again!" without a text.
