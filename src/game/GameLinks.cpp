@@ -91,7 +91,6 @@ int CurrentFigureLevelCount() {
   FigureStorageData* f = Store() ? Store()->currentFigureData() : nullptr;
   return f ? f->levelCount() : 0;
 }
-int CurrentFigureLevelNeedExp() { return Store() ? Store()->LevelNeedExp(CurrentFigureLevelCount()) : 0; }
 int ViceExp() { return Store() ? Store()->viceExp : 0; }
 void SetViceExp(int value) {
   if (Store()) Store()->viceExp = value;

@@ -65,7 +65,6 @@ int CurrentFigureIndex();
 void SetCurrentFigureIndex(int index);
 int CurrentFigureForce();
 int CurrentFigureLevelCount();
-int CurrentFigureLevelNeedExp();
 int ViceExp();
 void SetViceExp(int value);
 void Save();  // asks for the record's write at the end of the frame

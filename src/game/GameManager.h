@@ -116,6 +116,9 @@ public:
   void AddViceExp(int exp, float time, Vector3 screenPos);
   void RealExpEqualViceExp();
   void ViceExpEqualRealExp();
+  // Repaints the bar's second layer and the text with the current figure's shadow experience (the layer
+  // over `barTime` seconds, the text over 0.16 s): what a mode asks for when play resumes.
+  void RepaintViceExp(float barTime);
   void RefreshFigureUiButton(int figureIndex);
   void PayMoneyUpFigureItemLevel(int figureIndex);
   void PayMoneyUpCurrentFigureItemLevel();

@@ -155,8 +155,7 @@ void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
     Wait(s.delay, "", [ui, dot, k, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, k, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
-                              ui->SetExpText(shown, need, 0.16f, "");
-                              ui->SetExpProgress(progress, 0.16f);
+                              ui->PaintExpBar(UiManager::ExpLayers::Main, progress, 0.16f, shown, need, 0.16f);
                             });
     });
   }
@@ -179,8 +178,7 @@ void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
     Wait(s.delay, "", [ui, dot, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, 1, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
-                              ui->SetExpText(shown, need, 0.16f, "");
-                              ui->SetViceExpProgress(progress, 0.16f);
+                              ui->PaintExpBar(UiManager::ExpLayers::Vice, progress, 0.16f, shown, need, 0.16f);
                             });
     });
   }
@@ -191,7 +189,7 @@ void GameManager::RealExpEqualViceExp() {
   if (!record) return;
   record->exp = ViceExp();
   const float need = static_cast<float>(LevelNeedExp(record->levelCount()));
-  if (Ui()) Ui()->SetExpProgress(need > 0 ? record->exp / need : 0.f, 0.16f);
+  if (Ui()) Ui()->PaintExpBar(UiManager::ExpLayers::Main, need > 0 ? record->exp / need : 0.f, 0.16f);
   Save();
 }
 
@@ -199,12 +197,17 @@ void GameManager::ViceExpEqualRealExp() {
   FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   SetViceExp(record->exp);
-  const int need = LevelNeedExp(record->levelCount());
-  if (Ui()) {
-    Ui()->SetExpText(record->exp, need, 0.16f, "");
-    Ui()->SetViceExpProgress(need > 0 ? static_cast<float>(record->exp) / need : 0.f, 0.16f);
-  }
+  RepaintViceExp(0.16f);
   Save();
+}
+
+void GameManager::RepaintViceExp(float barTime) {
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
+  if (!record || !Ui()) return;
+  const int vice = ViceExp();
+  const int need = LevelNeedExp(record->levelCount());
+  Ui()->PaintExpBar(UiManager::ExpLayers::Vice, need > 0 ? static_cast<float>(vice) / static_cast<float>(need) : 0.f,
+                    barTime, vice, need, 0.16f);
 }
 
 void GameManager::RefreshFigureUiButton(int figureIndex) {

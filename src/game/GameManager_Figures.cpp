@@ -169,8 +169,8 @@ void GameManager::SwitchFigure(int figureIndex, bool isReal) {
   const int shownLevel = record->levelCount();
   const float need = static_cast<float>(LevelNeedExp(shownLevel));
   if (ui) {
-    ui->SetExpProgress(need > 0 ? record->exp / need : 0.f, 0.16f);
-    ui->SetExpText(record->exp, static_cast<int>(need), 0, "");
+    ui->PaintExpBar(UiManager::ExpLayers::Main, need > 0 ? record->exp / need : 0.f, 0.16f, record->exp,
+                    static_cast<int>(need), 0);
     ui->SetLevelText(shownLevel);
   }
   SetFigureUiData(figureIndex);
@@ -191,9 +191,7 @@ void GameManager::SetFigureUiData(int figureIndex) {
   ui->SetLevelText(record->level + 1);
   const float need = static_cast<float>(LevelNeedExp(record->level));
   const float progress = need > 0 ? record->exp / need : 0.f;
-  ui->SetExpProgress(progress, 0);
-  ui->SetViceExpProgress(progress, 0);
-  ui->SetExpText(record->exp, static_cast<int>(need), 0, "");
+  ui->PaintExpBar(UiManager::ExpLayers::Both, progress, 0, record->exp, static_cast<int>(need), 0);
 }
 
 void GameManager::JudgeItemSwitchMode(bool isInit) {

@@ -56,8 +56,8 @@ void GameManager::FigureUpLevelPerformanceWithUi() {
   if (ui) {
     ui->ShowPanel({"Public"});
     ui->ShowHideExpStages(false, 0.32f);
-    ui->SetExpProgress(0, 2);
-    ui->SetViceExpProgress(0, 0);
+    ui->PaintExpBar(UiManager::ExpLayers::Main, 0, 2);
+    ui->PaintExpBar(UiManager::ExpLayers::Vice, 0, 0);
   }
   auto coolDown = std::make_shared<float>(0.f);
   Sprite* dot = sundries.spriteTeam.Get("Particle", "Circle");

@@ -174,6 +174,13 @@ void UiManager::SetViceExpProgress(float progress, float time) {
   SizeBarLayer(*this, "ProgressVice_Image", "SetViceExpProgress", "SetViceExpProgress", progress, time);
 }
 
+void UiManager::PaintExpBar(ExpLayers layers, float progress, float time, int32_t shown, int32_t need,
+                            float textTime) {
+  if (shown >= 0) SetExpText(shown, need, textTime, "");
+  if (layers != ExpLayers::Vice) SetExpProgress(progress, time);
+  if (layers != ExpLayers::Main) SetViceExpProgress(progress, time);
+}
+
 Vector3 UiManager::GetExpProgress_Progress_Pos(float progress) {
   return BarLayerPoint(*this, "Progress_Image", "GetExpProgress_Progress_Pos", progress);
 }

@@ -324,10 +324,7 @@ void Mode_Arrow::Revive() {
   if (!ManagersReady()) return;
   Ui()->ShowPanel({"Game", "Public"});
   Ui()->SeMaxtForceText_0(std::to_string(links::CurrentFigureForce()));
-  int need = links::CurrentFigureLevelNeedExp();
-  int vice = links::ViceExp();
-  Ui()->SetViceExpProgress(need > 0 ? static_cast<float>(vice) / static_cast<float>(need) : 0, 0.32f);
-  Ui()->SetExpText(vice, need, 0.16f, "");
+  Gm()->RepaintViceExp(0.32f);
   Ui()->SetBackBlack(0, 0);
   // Play resumes: an empty bar, new bands, the figure back in its pose, control after 0.64 s.
   links::Face("Default");

@@ -394,10 +394,7 @@ void Mode_AutoArrow::Revive() {
   Ui()->ShowPanel({"Game", "Public"});
   Ui()->SeMaxtForceText_1(std::to_string(links::CurrentFigureForce()));
   links::Face("Default");
-  int need = links::CurrentFigureLevelNeedExp();
-  int vice = links::ViceExp();
-  Ui()->SetViceExpProgress(need > 0 ? static_cast<float>(vice) / static_cast<float>(need) : 0, 0.32f);
-  Ui()->SetExpText(vice, need, 0.16f, "");
+  Gm()->RepaintViceExp(0.32f);
   Ui()->SetBackBlack(0, 0);
   FirstRoundBands();
   gameStage = 0;
