@@ -1,5 +1,9 @@
 #include "modes/arrow/ArrowModeBase.h"
 
+#include <cmath>
+
+#include "data/PlayerStorageData.h"
+
 #include "engine/core/Application.h"
 #include "game/GameManager.h"
 #include "game/GameLinks.h"
@@ -56,6 +60,49 @@ void ArrowModeBase::RandomRoundData(float goodInit, int goodCount, float goodMin
 void ArrowModeBase::RandomRoundData(const stage_bands::SpacedPreset& p) {
   RandomRoundData(p.goodInit, p.goodCount, p.goodMinSzie, p.goodMaxSzie, p.goodEndDistance, p.perfectInit,
                   p.perfectCount, p.perfectMinSzie, p.perfectMaxSize, p.perfectEndDistance);
+}
+
+int ArrowModeBase::ForceNumber(float value, ForceRounding rounding) {
+  const float force = value * static_cast<float>(links::CurrentFigureForce());
+  return rounding == ForceRounding::Up ? static_cast<int>(std::ceil(force)) : Mathf::RoundToInt(force);
+}
+
+void ArrowModeBase::ShowForceNumber(float value) {
+  UiManager* ui = links::Ui();
+  if (!ui) return;  // also runs from the bar animations
+  const std::string number = std::to_string(ForceNumber(value, forceRounding()));
+  if (hudFamily() == 0)
+    ui->SetForceText_0(number);
+  else
+    ui->SetForceText_1(number);
+}
+
+bool ArrowModeBase::TeachBands() {
+  GameManager* gm = links::Gm();
+  if (!gm || !gm->isTeach || gm->roundIndex < 0 || gm->roundIndex > 1) return false;
+  RandomRoundData(kTeach[hudFamily()][gm->roundIndex]);
+  return true;
+}
+
+void ArrowModeBase::StartTutorialIfDue() {
+  PlayerStorageData* record = links::Record();
+  if (!links::IsHeaveTeach() || !record || record->isBeenPlayAutoArrow) return;
+  links::Gm()->isTeach = true;
+  links::Gm()->StartGame();
+}
+
+bool ArrowModeBase::OfferRevive(bool allowed, std::function<void()> giveUp) {
+  GameManager* gm = links::Gm();
+  if (!allowed || !gm || gm->canReviveCount <= 0) return false;
+  gm->canReviveCount -= 1;
+  links::Wait(0.32f, "", [giveUp = std::move(giveUp)] {
+    UiManager* ui = links::Ui();
+    if (!ui) return;
+    ui->SetBackBlack(0.32f, 0.64f);
+    ui->ReviveCoolDown(10, 3, giveUp);
+    ui->ShowPanel({"Revive"});
+  });
+  return true;
 }
 
 float ArrowModeBase::Eased(float fraction) {

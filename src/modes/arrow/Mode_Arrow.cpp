@@ -20,14 +20,6 @@ namespace links = game_links;
 using game_links::Gm;
 using game_links::Ui;
 
-int Mode_Arrow::ForceNumber(float value) {
-  return static_cast<int>(std::ceil(value * static_cast<float>(links::CurrentFigureForce())));
-}
-
-void Mode_Arrow::SetForceNumber(float value) {
-  if (Ui()) Ui()->SetForceText_0(std::to_string(ForceNumber(value)));
-}
-
 // ---- the bar ----
 
 void Mode_Arrow::SetForceProgress(float target, bool isPerformance, float time) {
@@ -51,12 +43,12 @@ void Mode_Arrow::SetForceArrow(float initProgress, float target, bool isPerforma
   if (!isPerformance) {
     progress = target;
     Ui()->SetForceArrow_0(target);
-    SetForceNumber(target);
+    ShowForceNumber(target);
     return;
   }
   StartBarRun(false, time, [this, initProgress, target, time](float r) {
     if (Ui()) Ui()->SetForceArrow_0(Mathf::Lerp(initProgress, target, Eased(time > 0 ? 1 - r / time : 1)));
-    SetForceNumber(target);
+    ShowForceNumber(target);
   });
 }
 
@@ -66,7 +58,7 @@ void Mode_Arrow::UpForceProgress(float speed) {
     Ui()->SetForceProgress_0(progress);
     Ui()->SetForceArrow_0(progress);
   }
-  SetForceNumber(progress);
+  ShowForceNumber(progress);
 }
 
 // ---- the contract ----
@@ -84,11 +76,7 @@ void Mode_Arrow::InitGame(int /*level*/) {
   links::ItemKind kind = links::CurrentItemKind();
   if (kind == links::ItemKind::Heavy) Gm()->FigurePutItemDown(figure);
   if (kind == links::ItemKind::Middle || kind == links::ItemKind::Light) Gm()->FigurePickItemUp(figure);
-  PlayerStorageData* record = links::Record();
-  if (links::IsHeaveTeach() && record && !record->isBeenPlayAutoArrow) {
-    Gm()->isTeach = true;
-    Gm()->StartGame();
-  }
+  StartTutorialIfDue();
 }
 
 void Mode_Arrow::StartGame() {
@@ -110,10 +98,7 @@ void Mode_Arrow::StartGame() {
     if (Gm()->roundIndex > 2) FinishGame(true);
   });
   RandomRoundData(kDefault);
-  if (Gm()->isTeach) {
-    Ui()->ShowHideGameGuideHoldHand(true);
-    RandomRoundData(kTeachWide);
-  }
+  if (TeachBands()) Ui()->ShowHideGameGuideHoldHand(true);
   links::PlayAnime(2);
   links::SetAnimInt("list", links::CurrentItemState());
   Gm()->FigurePickItemUp(links::CurrentFigureIndex());
@@ -173,7 +158,7 @@ void Mode_Arrow::RunGame() {
     float v = Mathf::Lerp(0, 1, forceProgressAcceleratedCurve.Evaluate((links::RunTime() - touchTime) / t));
     SetForceProgress(v, false, 0);
     Ui()->SetForceArrow_0(v);
-    SetForceNumber(v);
+    ShowForceNumber(v);
     if (v >= 1 && (!Gm()->isTeach || Gm()->roundIndex > 1)) {
       charging_ = false;
       Time::SetTimeScale(1);
@@ -195,7 +180,7 @@ void Mode_Arrow::RunGame() {
 void Mode_Arrow::LockIn(float value) {
   if (!links::BodyIsFigure0()) return;
   init_Progress = value;
-  progressValue = ForceNumber(value);
+  progressValue = ForceNumber(value, forceRounding());
   acceleration = 0;
   std::string kind = stageGroup.KindAt(value);
   bool perfect = kind == "perfect";
@@ -235,15 +220,7 @@ void Mode_Arrow::LockIn(float value) {
 void Mode_Arrow::NextRound() {
   roundFinishEvent();
   RandomRoundData(kDefault);
-  if (Gm() && Gm()->isTeach) {
-    if (Gm()->roundIndex == 1) {
-      if (Ui()) Ui()->ShowHideGameGuideHoldHand(true);
-      RandomRoundData(kTeachNarrow);
-    } else if (Gm()->roundIndex == 0) {
-      if (Ui()) Ui()->ShowHideGameGuideHoldHand(true);
-      RandomRoundData(kTeachWide);
-    }
-  }
+  if (TeachBands() && Ui()) Ui()->ShowHideGameGuideHoldHand(true);
   links::Face("Default");
   if (Ui()) Ui()->NextExpStages();
   SetForceArrow(progress, 0, true, 0.16f);
@@ -297,21 +274,13 @@ void Mode_Arrow::FailContinuation() {
   ui->SetSettlementButtonsGroup(ads);
   SetFailTitle();
   ui->ShowHideSettlementGainCase(false);
-  if (ads && gm->canReviveCount > 0) {
-    gm->canReviveCount -= 1;
-    links::Wait(0.32f, "", [] {
-      if (!Ui()) return;
-      Ui()->SetBackBlack(0.32f, 0.64f);
-      Ui()->ReviveCoolDown(10, 3, [] {
+  if (OfferRevive(ads, [] {
         if (Gm()) Gm()->ViceExpEqualRealExp();
         if (!Ui()) return;
         Ui()->SetBackBlack(0.32f, 0.64f);
         Ui()->ShowPanel({"Settlement"});
-      });
-      Ui()->ShowPanel({"Revive"});
-    });
+      }))
     return;
-  }
   gm->ViceExpEqualRealExp();
   links::Wait(0.64f, "", [] {
     if (!Ui()) return;

@@ -21,9 +21,7 @@ namespace links = game_links;
 using game_links::Gm;
 using game_links::Ui;
 
-int Mode_AutoArrow::ProgressValue() const {
-  return Mathf::RoundToInt(progress * static_cast<float>(links::CurrentFigureForce()));
-}
+int Mode_AutoArrow::ProgressValue() const { return ForceNumber(progress, forceRounding()); }
 
 // ---- the bar ----
 
@@ -43,17 +41,16 @@ void Mode_AutoArrow::SetForceProgress(float target, bool isPerformance, float ti
 
 void Mode_AutoArrow::SetForceArrow(float initProgress, float target, bool isPerformance, float time) {
   StopBarRun(false, true);
-  int number = Mathf::RoundToInt(target * static_cast<float>(links::CurrentFigureForce()));
   if (!isPerformance) {
     progress = target;
     Ui()->SetForceArrow_1(target);
-    Ui()->SetForceText_1(std::to_string(number));
+    ShowForceNumber(target);
     return;
   }
-  StartBarRun(false, time, [this, initProgress, target, time, number](float r) {
+  StartBarRun(false, time, [this, initProgress, target, time](float r) {
     if (!Ui()) return;
     Ui()->SetForceArrow_1(Mathf::Lerp(initProgress, target, Eased(time > 0 ? 1 - r / time : 1)));
-    Ui()->SetForceText_1(std::to_string(number));
+    ShowForceNumber(target);
   });
 }
 
@@ -61,20 +58,12 @@ void Mode_AutoArrow::UpForceProgress(float speed) {
   progress = Mathf::Clamp01(progress + Time::deltaTime() * speed);
   if (!Ui()) return;
   Ui()->SetForceArrow_1(progress);
-  Ui()->SetForceText_1(std::to_string(ProgressValue()));
+  ShowForceNumber(progress);
 }
 
 // ---- bands ----
 
 void Mode_AutoArrow::FirstRoundBands() { MiddleRandomRoundData(0.16f, 0.2f, 0.08f, 0.04f); }
-
-void Mode_AutoArrow::TeachBands() {
-  if (!Gm()->isTeach) return;
-  if (Gm()->roundIndex == 0)
-    RandomRoundData(kTeachWide);
-  else if (Gm()->roundIndex == 1)
-    RandomRoundData(kTeachNarrow);
-}
 
 void Mode_AutoArrow::ControlAfter(float seconds) {
   links::Wait(seconds, "canControl", [this] {
@@ -114,11 +103,7 @@ void Mode_AutoArrow::InitGame(int /*level*/) {
     case links::ItemKind::None:
       break;
   }
-  PlayerStorageData* record = links::Record();
-  if (links::IsHeaveTeach() && record && !record->isBeenPlayAutoArrow) {
-    Gm()->isTeach = true;
-    Gm()->StartGame();
-  }
+  StartTutorialIfDue();
 }
 
 void Mode_AutoArrow::StartGame() {
@@ -164,7 +149,7 @@ void Mode_AutoArrow::RunGame() {
   float v = links::SinFunctionGetY(links::RunTime() - touchTime, 0, 0.5f, 1, 1);
   SetForceProgress(v, false, 0);
   Ui()->SetForceArrow_1(v);
-  Ui()->SetForceText_1(std::to_string(ProgressValue()));
+  ShowForceNumber(v);
   if (Input::GetMouseButtonDown(0)) {
     gameStage = 2;
     Ui()->ShowHideGameGuideHoldHand(false);
@@ -193,7 +178,7 @@ void Mode_AutoArrow::HapticPulse() {
 
 void Mode_AutoArrow::LockIn(float value) {
   Ui()->ShowHideGameGuideClickHand(false);
-  progressValue = Mathf::RoundToInt(value * static_cast<float>(links::CurrentFigureForce()));
+  progressValue = ForceNumber(value, forceRounding());
   isShake = false;
   vale = 0;
   init_Progress = 0;
@@ -280,12 +265,7 @@ void Mode_AutoArrow::NextRound() {
   roundFinishEvent();
   RandomRoundData(kNextRound);
   if (Ui()) Ui()->SetForceArrow_1(0);
-  if (Gm() && Gm()->isTeach) {
-    if (Gm()->roundIndex == 1)
-      RandomRoundData(kTeachNarrow);
-    else if (Gm()->roundIndex == 0)
-      RandomRoundData(kTeachWide);
-  }
+  TeachBands();
   links::CarryingPose(true);
   links::Face("Default");
   if (Ui()) {
@@ -352,16 +332,7 @@ void Mode_AutoArrow::FailContinuation() {
   UiManager* ui = Ui();
   if (!gm || !ui) return;
   ui->SetSettlementButtonsGroup(false);
-  if (links::CanShowAds() && gm->canReviveCount > 0 && links::IsAutoArrowHaveRivive()) {
-    gm->canReviveCount -= 1;
-    links::Wait(0.32f, "", [this] {
-      if (!Ui()) return;
-      Ui()->SetBackBlack(0.32f, 0.64f);
-      Ui()->ReviveCoolDown(10, 3, [this] { SettlementWithMoney(); });
-      Ui()->ShowPanel({"Revive"});
-    });
-    return;
-  }
+  if (OfferRevive(links::CanShowAds() && links::IsAutoArrowHaveRivive(), [this] { SettlementWithMoney(); })) return;
   int money = ConsolationMoney();
   gm->ViceExpEqualRealExp();
   ui->ShowHideSettlementGainCase(true);
