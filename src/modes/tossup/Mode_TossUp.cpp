@@ -137,31 +137,27 @@ float Mode_TossUp::NextTarget(int tossesMade) {
 
 void Mode_TossUp::InitGame(int /*level*/) {
   isMustFinish = false;
-  if (!CheckScene()) return;
+  if (!CheckScene() || !ManagersReady()) return;
   tossUpScene->Init(0);
   GameManager* gm = Gm();
   int figure = links::CurrentFigureIndex();
-  if (gm) {
-    gm->FigurePutItemDown(figure);
-    Figure_Ctrl_0* body = gm->currentBody();
-    Animator* anime = body ? body->anime() : nullptr;
-    if (anime && tossUpScene->unitCase) {
-      Transform* model = anime->transform();
-      model->SetParent(tossUpScene->unitCase, true);
-      model->SetPosition(tossUpScene->unitCase->position());
-      model->SetLocalScale(Vector3(1, 1, 1));
-    }
-    if (body) body->PlayAnime(1, 0);
+  gm->FigurePutItemDown(figure);
+  Figure_Ctrl_0* body = gm->currentBody();
+  Animator* anime = body ? body->anime() : nullptr;
+  if (anime && tossUpScene->unitCase) {
+    Transform* model = anime->transform();
+    model->SetParent(tossUpScene->unitCase, true);
+    model->SetPosition(tossUpScene->unitCase->position());
+    model->SetLocalScale(Vector3(1, 1, 1));
   }
-  if (Ui()) {
-    Ui()->AppendPanel({"Public"});
-    Ui()->SetExpStages(1, 0);
-    Ui()->ShowHideExpStages(false, 0);
-  }
+  if (body) body->PlayAnime(1, 0);
+  Ui()->AppendPanel({"Public"});
+  Ui()->SetExpStages(1, 0);
+  Ui()->ShowHideExpStages(false, 0);
   gameStage = 0;
   energy = energyCount();
   energyText_ = std::to_string(energy);
-  if (Ui()) Ui()->SetTossUpEnergy_Text(energyText_);
+  Ui()->SetTossUpEnergy_Text(energyText_);
   touchCount = 0;
   targetValue = 0;
   currentTopValue = 0;
@@ -178,23 +174,19 @@ void Mode_TossUp::InitGame(int /*level*/) {
     pack->bestTarget->SetPosition(tossUpScene->topPoint->position());
   tossUpScene->SetValue(0, false);
   PlayerStorageData* record = links::Record();
-  if (gm && links::IsHeaveTeach() && record && !record->isBeenPlayTossUp) gm->isTeach = true;
-  if (gm) gm->canReviveCount = 1;
+  if (links::IsHeaveTeach() && record && !record->isBeenPlayTossUp) gm->isTeach = true;
+  gm->canReviveCount = 1;
 }
 
 void Mode_TossUp::StartGame() {
   isMustFinish = false;
-  if (!CheckScene()) return;
+  if (!CheckScene() || !ManagersReady()) return;
   if (Camera_Ctrl::instance) Camera_Ctrl::instance->SetCameraDistancePerformance(tossUpScene->cameraSize(), 0);
-  GameManager* gm = Gm();
-  int figure = links::CurrentFigureIndex();
-  if (gm) gm->FigureShowHideItem(figure, false);
-  if (Ui()) {
-    Ui()->ShowPanel({"Game", "Public"});
-    Ui()->SeMaxtForceText_0(std::to_string(links::CurrentFigureForce()));
-    Ui()->ShowHideForceProgress_0(false, 0);
-    Ui()->ShowHideExpStages(false, 0);
-  }
+  Gm()->FigureShowHideItem(links::CurrentFigureIndex(), false);
+  Ui()->ShowPanel({"Game", "Public"});
+  Ui()->SeMaxtForceText_0(std::to_string(links::CurrentFigureForce()));
+  Ui()->ShowHideForceProgress_0(false, 0);
+  Ui()->ShowHideExpStages(false, 0);
   if (currentItem) currentItem->gameObject()->SetActive(false);
   currentItem = nullptr;
   if (itemGroup.Count() > 0) {
@@ -269,20 +261,20 @@ void Mode_TossUp::RunGame() {
     float v = tossUpScene->value;
     if (touchCount == 0) {
       isRunGameTime = true;
-      if (Ui()) Ui()->ShowHideTossUp_Case(true, 0.32f);
+      Ui()->ShowHideTossUp_Case(true, 0.32f);
     }
     if (!CatchWindowHolds(v, touchCount)) return;  // too early: the tap is wasted
     TryToss();
   }
   if (gameStage == 1) Launch();
-  if (Gm() && Gm()->isTeach && touchCount == 0 && Ui()) Ui()->ShowHideGameGuideClickHand(true);
+  if (Gm()->isTeach && touchCount == 0) Ui()->ShowHideGameGuideClickHand(true);
   if (isRunGameTime) gameTime += Time::deltaTime();
 }
 
 void Mode_TossUp::TryToss() {
   if (!isMustFinish) {
     isAutoToss = false;
-    if (Ui()) Ui()->ShowHideGameGuideClickHand(false);
+    Ui()->ShowHideGameGuideClickHand(false);
     Time::SetTimeScale(1);
     if (currentItem) {
       currentItem->transform()->SetParent(tossUpScene->topPoint, true);
@@ -294,9 +286,9 @@ void Mode_TossUp::TryToss() {
     gameStage = 1;
     touchCount += 1;
     RollMustFinish();
-    if (Ui()) Ui()->SetTossUpEnergy_Text(energyText_);
+    Ui()->SetTossUpEnergy_Text(energyText_);
   }
-  if (Gm()) Gm()->DeviceShake(1);
+  Gm()->DeviceShake(1);
 }
 
 void Mode_TossUp::RollMustFinish() {
@@ -526,14 +518,13 @@ void Mode_TossUp::Settlement() {
 }
 
 void Mode_TossUp::Revive() {
+  if (!ManagersReady()) return;
   isMustFinish = false;
   isActive = true;
   canControl = true;
   isAutoToss = true;
-  if (Ui()) {
-    Ui()->ShowPanel({"Game", "Public"});
-    Ui()->SetBackBlack(0, 0);
-  }
+  Ui()->ShowPanel({"Game", "Public"});
+  Ui()->SetBackBlack(0, 0);
   gameStage = 0;
   gameTime = 0;
   if (tossUpScene) tossUpScene->SetValue(0, false);
