@@ -6,6 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 AudioManager* AudioManager::instance = nullptr;
 
@@ -55,7 +59,7 @@ AudioSource* AudioManager::PlayVoice(const std::string& name, float time, bool r
 
   if (time != 0) {
     entry.OnOff = false;
-    pub->WaitTimeToDo(time, real ? 1 : 0, name, [this, name]() {
+    pub->WaitTimeToDo(time, ClockState(real ? Clock::Pausable : Clock::Scaled), name, [this, name]() {
       auto it = Pool.find(name);
       if (it != Pool.end()) it->second.OnOff = true;
     });

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "modes/arrow/ArrowModeBase.h"
-#include "modes/arrow/ArrowSupport.h"
+#include "game/GameLinks.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
 #include "modes/arrow/Mode_WheelSurf.h"
 #include "modes/tossup/Mode_TossUp.h"

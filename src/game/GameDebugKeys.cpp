@@ -10,6 +10,10 @@
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 void GameManager::DebugKeys() {
   PlayerStorageData_Ctrl* storage = PlayerStorageData_Ctrl::instance;
@@ -46,7 +50,7 @@ void GameManager::DebugKeys() {
   if (Input::GetKeyDown("Space")) {
     figureUpLevelFinishEvent = []() {
       if (Public_Ctrl* pc = Public_Ctrl::Instance())
-        pc->WaitTimeToDo(0.32f, 0, "", []() {
+        pc->WaitTimeToDo(0.32f, ClockState(Clock::Scaled), "", []() {
           if (UiManager::instance) UiManager::instance->ShowPanel({"Menu", "Public"});
         });
     };

@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "input/Camera_Ctrl.h"
-#include "game/GameManager_StageLinks.h"
+#include "game/GameLinks.h"
 #include "services/Interface_Ctrl.h"
 #include "services/NimbusAdsInstance.h"
 // The screen manager reflects image and rectangle references; their types must be complete.
@@ -22,6 +22,9 @@
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
 #include "util/Public_Ctrl.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 GameManager* GameManager::instance = nullptr;
 
@@ -312,7 +315,7 @@ void GameManager::AdsRevive() {
       []() {
         // No revive: the countdown was stopped for the video, so the game goes on to its settlement
         // as the give-up button would take it, and the player hears why.
-        stage_links::RewardNotEarned();
+        game_links::RewardNotEarned();
         if (UiManager* ui = UiManager::instance) ui->GiveUpRevive();
       });
 }
@@ -324,9 +327,9 @@ void GameManager::AdsGetMultipleMoney() {
   Interface_Ctrl::ShowAds(
       [this, money]() {
         if (Public_Ctrl* pc = Public_Ctrl::Instance())
-          pc->WaitTimeToDo(0.16f, 0, "", [this, money]() { AddMoney(money, Vector3(0, 0, 0), 40); });
+          pc->WaitTimeToDo(0.16f, ClockState(Clock::Scaled), "", [this, money]() { AddMoney(money, Vector3(0, 0, 0), 40); });
       },
-      stage_links::RewardNotEarned);
+      game_links::RewardNotEarned);
   GameBackToMenu();
 }
 

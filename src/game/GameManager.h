@@ -116,6 +116,9 @@ public:
   void AddViceExp(int exp, float time, Vector3 screenPos);
   void RealExpEqualViceExp();
   void ViceExpEqualRealExp();
+  // Repaints the bar's second layer and the text with the current figure's shadow experience (the layer
+  // over `barTime` seconds, the text over 0.16 s): what a mode asks for when play resumes.
+  void RepaintViceExp(float barTime);
   void RefreshFigureUiButton(int figureIndex);
   void PayMoneyUpFigureItemLevel(int figureIndex);
   void PayMoneyUpCurrentFigureItemLevel();
@@ -153,3 +156,21 @@ private:
   std::vector<int> voiceIndexs;    // scratch list of candidate clip indexes
   bool firstFrameDone_ = false;    // isFirstHideAds is lowered after the first frame's LateUpdate
 };
+
+// ---- the economy's flights (GameManager_Economy.cpp) ----
+
+// Coins AddMoney flies for an amount: a fifth, rounded up, between 0 and limitCount.
+int AddMoneyCoinCount(int differValue, int limitCount);
+
+// One flight of experience dots to the bar: after `delay` seconds, `dots` dots fly; when the first lands the
+// bar shows `shown` experience at `value` (the unrounded amount; progress = value / need).
+struct ExpFlyStep {
+  float delay = 0;
+  int shown = 0;
+  float value = 0;
+  int dots = 1;
+};
+// Real experience: e0 before, `exp` added over `time` seconds, for a figure of `level`.
+std::vector<ExpFlyStep> AddExpSteps(int e0, int exp, float time, int level);
+// Shadow experience: `before`, `exp` added over `time`; the dots are never more than 0.12 s apart.
+std::vector<ExpFlyStep> AddViceExpSteps(int before, int exp, float time);

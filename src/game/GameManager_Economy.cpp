@@ -12,9 +12,20 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
-#include "game/GameManager_StageLinks.h"
+#include "game/GameLinks.h"
+#include "data/PlayerStorageData.h"
+#include "data/PlayerStorageData_Ctrl.h"
+#include "data/ShopData.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/FigureSkin.h"
+#include "game/GameData_Ctrl.h"
+#include "input/Camera_Ctrl.h"
+#include "ui/UiManager.h"
+#include "util/Public_Ctrl.h"
 
-using namespace stage_links;
+using namespace game_links;
 
 namespace {
 
@@ -127,7 +138,7 @@ std::vector<ExpFlyStep> AddViceExpSteps(int before, int exp, float time) {
 }
 
 void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   const int e0 = record->exp;
   record->exp = SaturatingAdd(record->exp, exp);
@@ -141,18 +152,17 @@ void GameManager::AddExp(int exp, float time, Vector3 screenPos) {
     const int shown = s.shown;
     const int k = s.dots;
     const float progress = need > 0 ? Mathf::Clamp01(s.value / need) : 0.f;
-    Wait(s.delay, [ui, dot, k, from, shown, need, progress]() {
+    Wait(s.delay, "", [ui, dot, k, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, k, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
-                              ui->SetExpText(shown, need, 0.16f, "");
-                              ui->SetExpProgress(progress, 0.16f);
+                              ui->PaintExpBar(UiManager::ExpLayers::Main, progress, 0.16f, shown, need, 0.16f);
                             });
     });
   }
 }
 
 void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   const int before = ViceExp();
   SetViceExp(SaturatingAdd(before, exp));
@@ -165,35 +175,39 @@ void GameManager::AddViceExp(int exp, float time, Vector3 screenPos) {
   for (const ExpFlyStep& s : AddViceExpSteps(before, exp, time)) {
     const int shown = s.shown;
     const float progress = need > 0 ? Mathf::Clamp01(s.value / need) : 0.f;
-    Wait(s.delay, [ui, dot, from, shown, need, progress]() {
+    Wait(s.delay, "", [ui, dot, from, shown, need, progress]() {
       ui->CommonFlyParticle(dot, kStandardYellow, 1, from, ui->GetExpProgress_Progress_Pos(progress),
                             [ui, shown, need, progress]() {
-                              ui->SetExpText(shown, need, 0.16f, "");
-                              ui->SetViceExpProgress(progress, 0.16f);
+                              ui->PaintExpBar(UiManager::ExpLayers::Vice, progress, 0.16f, shown, need, 0.16f);
                             });
     });
   }
 }
 
 void GameManager::RealExpEqualViceExp() {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   record->exp = ViceExp();
   const float need = static_cast<float>(LevelNeedExp(record->levelCount()));
-  if (Ui()) Ui()->SetExpProgress(need > 0 ? record->exp / need : 0.f, 0.16f);
+  if (Ui()) Ui()->PaintExpBar(UiManager::ExpLayers::Main, need > 0 ? record->exp / need : 0.f, 0.16f);
   Save();
 }
 
 void GameManager::ViceExpEqualRealExp() {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return;
   SetViceExp(record->exp);
-  const int need = LevelNeedExp(record->levelCount());
-  if (Ui()) {
-    Ui()->SetExpText(record->exp, need, 0.16f, "");
-    Ui()->SetViceExpProgress(need > 0 ? static_cast<float>(record->exp) / need : 0.f, 0.16f);
-  }
+  RepaintViceExp(0.16f);
   Save();
+}
+
+void GameManager::RepaintViceExp(float barTime) {
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
+  if (!record || !Ui()) return;
+  const int vice = ViceExp();
+  const int need = LevelNeedExp(record->levelCount());
+  Ui()->PaintExpBar(UiManager::ExpLayers::Vice, need > 0 ? static_cast<float>(vice) / static_cast<float>(need) : 0.f,
+                    barTime, vice, need, 0.16f);
 }
 
 void GameManager::RefreshFigureUiButton(int figureIndex) {
@@ -242,7 +256,7 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
   const int next = record->itemIndex + 1;
   auto upgrade = [this, figureIndex, next]() {
     FigureSwitchItem(figureIndex, next);
-    RefreshFigureUiButton(CurrentIndex());
+    RefreshFigureUiButton(CurrentFigureIndex());
   };
   if (currentFigureItemButtonState == 2) {
     ShowRewarded([this, upgrade]() {
@@ -261,7 +275,7 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
   }
 }
 
-void GameManager::PayMoneyUpCurrentFigureItemLevel() { PayMoneyUpFigureItemLevel(CurrentIndex()); }
+void GameManager::PayMoneyUpCurrentFigureItemLevel() { PayMoneyUpFigureItemLevel(CurrentFigureIndex()); }
 
 void GameManager::PayMoneyAddFigureExp(int figureIndex) {
   FigureStorageData* record = FigureRecord(figureIndex);
@@ -270,7 +284,7 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
   const int exp = GetExpByLevel(record->level);
   auto grant = [this, figureIndex, exp]() {
     AddExpPerformance(figureIndex, exp);
-    RefreshFigureUiButton(CurrentIndex());
+    RefreshFigureUiButton(CurrentFigureIndex());
   };
   if (currentFigureBodyButtonState == 2) {
     ShowRewarded([this, grant]() {
@@ -284,7 +298,7 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
   }
 }
 
-void GameManager::PayMoneyAddCurrentFigureExp() { PayMoneyAddFigureExp(CurrentIndex()); }
+void GameManager::PayMoneyAddCurrentFigureExp() { PayMoneyAddFigureExp(CurrentFigureIndex()); }
 
 HOIST_BINDABLE("GameManager.PayMoneyUpCurrentFigureItemLevel", [](const std::string&) {
   if (GameManager::instance) GameManager::instance->PayMoneyUpCurrentFigureItemLevel();

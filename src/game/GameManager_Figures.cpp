@@ -8,13 +8,24 @@
 #include "engine/core/GameObject.h"
 #include "game/FigureSilhouette.h"
 #include "game/GameManager.h"
-#include "game/GameManager_StageLinks.h"
+#include "game/GameLinks.h"
+#include "data/PlayerStorageData.h"
+#include "data/PlayerStorageData_Ctrl.h"
+#include "data/ShopData.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/FigureSkin.h"
+#include "game/GameData_Ctrl.h"
+#include "input/Camera_Ctrl.h"
+#include "ui/UiManager.h"
+#include "util/Public_Ctrl.h"
 #include "units/AnimeEvent.h"
 #include "units/Figure_Ctrl_0.h"
 #include "units/Item_Ctrl_0.h"
 #include "units/Unit_Base.h"
 
-using namespace stage_links;
+using namespace game_links;
 
 namespace {
 
@@ -62,18 +73,18 @@ void PiecesBackUnder(Unit_Base* item) {
 // ---- the current figure ----
 
 Figure_Ctrl_0* GameManager::currentBody() {
-  FigureDataPack* pack = PackAt(figureDataPacks, CurrentIndex());
+  FigureDataPack* pack = PackAt(figureDataPacks, CurrentFigureIndex());
   return pack ? pack->figure_Ctrl : nullptr;
 }
 
 Unit_Base* GameManager::currentItem() {
-  FigureDataPack* pack = PackAt(figureDataPacks, CurrentIndex());
+  FigureDataPack* pack = PackAt(figureDataPacks, CurrentFigureIndex());
   return pack ? pack->currentItem : nullptr;
 }
 
 FigureSkinPack* GameManager::currentFigureSkinPack() {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
-  FigureSkinGroup* group = SkinGroup(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
+  FigureSkinGroup* group = SkinGroup(CurrentFigureIndex());
   if (!record || !group) return nullptr;
   return (*group)[record->level];
 }
@@ -137,14 +148,14 @@ Figure_Ctrl_0* GameManager::SetFigureSkin(int figureIndex, int skinIndex) {
   return figure;
 }
 
-Figure_Ctrl_0* GameManager::SetSkin(int index) { return SetFigureSkin(CurrentIndex(), index); }
+Figure_Ctrl_0* GameManager::SetSkin(int index) { return SetFigureSkin(CurrentFigureIndex(), index); }
 
 // ---- the current figure ----
 
 void GameManager::SwitchFigure(int figureIndex, bool isReal) {
   if (figureDataPacks.empty()) return;
   figureIndex = std::clamp(figureIndex, 0, static_cast<int>(figureDataPacks.size()) - 1);
-  if (figureIndex == CurrentIndex() && !isReal) return;
+  if (figureIndex == CurrentFigureIndex() && !isReal) return;
   FigureStorageData* record = FigureRecord(figureIndex);
   if (!record) {
     Debug::LogWarning("SwitchFigure: no saved record for figure " + std::to_string(figureIndex));
@@ -158,12 +169,12 @@ void GameManager::SwitchFigure(int figureIndex, bool isReal) {
   const int shownLevel = record->levelCount();
   const float need = static_cast<float>(LevelNeedExp(shownLevel));
   if (ui) {
-    ui->SetExpProgress(need > 0 ? record->exp / need : 0.f, 0.16f);
-    ui->SetExpText(record->exp, static_cast<int>(need), 0, "");
+    ui->PaintExpBar(UiManager::ExpLayers::Main, need > 0 ? record->exp / need : 0.f, 0.16f, record->exp,
+                    static_cast<int>(need), 0);
     ui->SetLevelText(shownLevel);
   }
   SetFigureUiData(figureIndex);
-  SetCurrentIndex(figureIndex);
+  SetCurrentFigureIndex(figureIndex);
   if (ui) {
     ui->SetFrontBlack(0, 1);
     ui->SetFrontBlack(0.64f, 0);
@@ -180,9 +191,7 @@ void GameManager::SetFigureUiData(int figureIndex) {
   ui->SetLevelText(record->level + 1);
   const float need = static_cast<float>(LevelNeedExp(record->level));
   const float progress = need > 0 ? record->exp / need : 0.f;
-  ui->SetExpProgress(progress, 0);
-  ui->SetViceExpProgress(progress, 0);
-  ui->SetExpText(record->exp, static_cast<int>(need), 0, "");
+  ui->PaintExpBar(UiManager::ExpLayers::Both, progress, 0, record->exp, static_cast<int>(need), 0);
 }
 
 void GameManager::JudgeItemSwitchMode(bool isInit) {
@@ -248,7 +257,7 @@ void GameManager::FigureSwitchItem(int figureIndex, Unit_Base* itemUnit) {
   }
   pack->currentItem = itemUnit;
   FigurePickItemUp(figureIndex);
-  if (figureIndex == CurrentIndex()) JudgeItemSwitchMode(true);
+  if (figureIndex == CurrentFigureIndex()) JudgeItemSwitchMode(true);
 }
 
 void GameManager::FigurePickItemUp(int figureIndex) {
@@ -327,7 +336,7 @@ static void SwitchFigureBy(int step) {
   GameManager* gm = GameManager::instance;
   if (!gm || gm->gameState != GameState::Idle || gm->figureDataPacks.empty()) return;
   const int count = static_cast<int>(gm->figureDataPacks.size());
-  const int next = static_cast<int>(std::clamp(static_cast<long long>(CurrentIndex()) + step, 0LL,
+  const int next = static_cast<int>(std::clamp(static_cast<long long>(CurrentFigureIndex()) + step, 0LL,
                                                 static_cast<long long>(count - 1)));
   gm->SwitchFigure(next, false);
   if (UiManager* ui = Ui()) ui->ArrowShopArrowPerformance(Vector2(count > 1 ? next / float(count - 1) : 0.f, 0));

@@ -10,31 +10,39 @@
 #include "engine/core/Time.h"
 #include "game/FigureSilhouette.h"
 #include "game/GameManager.h"
-#include "game/GameManager_StageLinks.h"
+#include "game/GameLinks.h"
+#include "data/PlayerStorageData.h"
+#include "data/PlayerStorageData_Ctrl.h"
+#include "data/ShopData.h"
+#include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/FigureSkin.h"
+#include "game/GameData_Ctrl.h"
+#include "input/Camera_Ctrl.h"
+#include "ui/UiManager.h"
+#include "util/Public_Ctrl.h"
 #include "units/Figure_Ctrl_0.h"
 #include "units/Item_Ctrl_0.h"
 
-using namespace stage_links;
+using namespace game_links;
 
 namespace {
 Vector3 RandomJitter() { return Vector3(Random::Range(-0.032f, 0.032f), Random::Range(-0.032f, 0.032f), 0); }
-
-Vector3 ScreenCentre() {
-  return Vector3(Screen::width() * 0.5f, Screen::height() * 0.5f, 0);
-}
 }  // namespace
 
 bool GameManager::JudgeFigureCanUpLevel() {
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   if (!record) return false;
-  const int skins = SkinCount(CurrentIndex());
+  const int skins = SkinCount(CurrentFigureIndex());
   if (record->level >= skins - 1) return false;
   return record->exp >= LevelNeedExp(record->levelCount());
 }
 
 bool GameManager::JudgeFigureCanUpLevelAndUpLevel() {
   if (!JudgeFigureCanUpLevel()) return false;
-  FigureStorageData* record = FigureRecord(CurrentIndex());
+  FigureStorageData* record = FigureRecord(CurrentFigureIndex());
   record->exp -= LevelNeedExp(record->levelCount());
   SetViceExp(record->exp);
   FigureUpLevelPerformanceWithUi();
@@ -48,8 +56,8 @@ void GameManager::FigureUpLevelPerformanceWithUi() {
   if (ui) {
     ui->ShowPanel({"Public"});
     ui->ShowHideExpStages(false, 0.32f);
-    ui->SetExpProgress(0, 2);
-    ui->SetViceExpProgress(0, 0);
+    ui->PaintExpBar(UiManager::ExpLayers::Main, 0, 2);
+    ui->PaintExpBar(UiManager::ExpLayers::Vice, 0, 0);
   }
   auto coolDown = std::make_shared<float>(0.f);
   Sprite* dot = sundries.spriteTeam.Get("Particle", "Circle");
@@ -69,12 +77,12 @@ void GameManager::FigureUpLevelPerformanceWithUi() {
         }
         *coolDown = 0.1f;
       },
-      [this]() { Wait(0.64f, [this]() { FigureUpLevelPerformance(); }); });
+      [this]() { Wait(0.64f, "", [this]() { FigureUpLevelPerformance(); }); });
 }
 
 void GameManager::FigureUpLevelPerformance() {
   if (Ui()) Ui()->ShowPanel({""});
-  const int current = CurrentIndex();
+  const int current = CurrentFigureIndex();
   if (current < 0 || current >= static_cast<int>(figureDataPacks.size())) return;
   FigureDataPack& pack = figureDataPacks[static_cast<size_t>(current)];
   FigureStorageData* record = FigureRecord(current);
@@ -158,16 +166,16 @@ void GameManager::AddExpPerformance(int /*figureIndex*/, int exp) {
   AddExp(exp, 0.5f, ScreenCentre());
   Save();
   if (JudgeFigureCanUpLevel()) {
-    Wait(1.6f, [this]() {
+    Wait(1.6f, "", [this]() {
       if (Figure_Ctrl_0* b = currentBody()) {
         b->AnimationChangeFace("Default");
         b->PlayAnime(-3);
       }
-      FigureShowHideItem(CurrentIndex(), false);
-      figureUpLevelFinishEvent = VoidEvent([this]() { Wait(1.2f, [this]() { BackToMenu(); }); });
+      FigureShowHideItem(CurrentFigureIndex(), false);
+      figureUpLevelFinishEvent = VoidEvent([this]() { Wait(1.2f, "", [this]() { BackToMenu(); }); });
       JudgeFigureCanUpLevelAndUpLevel();
     });
   } else {
-    Wait(1.2f, [this]() { BackToMenu(); });
+    Wait(1.2f, "", [this]() { BackToMenu(); });
   }
 }

@@ -41,6 +41,11 @@ public:
   virtual void JudgeGame() = 0;
   virtual void NextRound() = 0;
 
+  // The game manager and the UI manager are in the scene. A mode checks this once where it starts
+  // (InitGame, StartGame, Revive) and returns early, with an error naming it, when either is missing; the
+  // code it runs from there on may use both. Timed actions, which may outlive the scene, still check.
+  bool ManagersReady() const;
+
   // Derived modes call this first from their own Reflect.
   template <class V> void Reflect(V& v) {
     v("isActive", isActive);

@@ -15,6 +15,10 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 HOIST_REGISTER_COMPONENT(UiManager)
 
@@ -28,8 +32,6 @@ constexpr float kDimmerAlpha = 0.64f;        // popup dimmer at full strength
 constexpr float kDimmerTime = 0.32f;         // unscaled seconds of the dimmer fade
 constexpr float kJumpTime = 0.16f;           // unscaled seconds of each half of the popup jump
 constexpr float kJumpPeak = 1.2f;
-constexpr int kClockUnscaled = 2;            // timed-action clock: unscaled frame time
-constexpr int kClockScaled = 0;
 
 Color Black(float alpha) { return Color(0, 0, 0, alpha); }
 
@@ -196,13 +198,13 @@ void UiManager::ShowPopup() {
     return;
   }
   Transform* t = popup->transform();
-  pc->KeepTimeDoing(kJumpTime, kClockUnscaled, "JumpPopup",
+  pc->KeepTimeDoing(kJumpTime, ClockState(Clock::Unscaled), "JumpPopup",
                     [t](float r) {
                       const float s = kJumpPeak + (0 - kJumpPeak) * Mathf::Clamp01(r / kJumpTime);
                       t->SetLocalScale(Vector3(s, s, s));
                     },
                     [t, pc]() {
-                      pc->KeepTimeDoing(kJumpTime, kClockUnscaled, "JumpPopup", [t](float r) {
+                      pc->KeepTimeDoing(kJumpTime, ClockState(Clock::Unscaled), "JumpPopup", [t](float r) {
                         const float s = 1 + (kJumpPeak - 1) * Mathf::Clamp01(r / kJumpTime);
                         t->SetLocalScale(Vector3(s, s, s));
                       }, nullptr);
@@ -239,7 +241,7 @@ void UiManager::DimmerIn() {
     dimmer->color = Black(kDimmerAlpha);
     return;
   }
-  pc->KeepTimeDoing(kDimmerTime, kClockUnscaled, "Black",
+  pc->KeepTimeDoing(kDimmerTime, ClockState(Clock::Unscaled), "Black",
                     [dimmer](float r) { dimmer->color = LerpColor(Black(kDimmerAlpha), Black(0), r / kDimmerTime); },
                     nullptr);
 }
@@ -256,7 +258,7 @@ void UiManager::DimmerOut() {
     dimmer->color = Black(0);
     return;
   }
-  pc->KeepTimeDoing(kDimmerTime, kClockUnscaled, "Black",
+  pc->KeepTimeDoing(kDimmerTime, ClockState(Clock::Unscaled), "Black",
                     [dimmer](float r) { dimmer->color = LerpColor(Black(0), Black(kDimmerAlpha), r / kDimmerTime); },
                     nullptr);
 }
@@ -279,7 +281,7 @@ void UiManager::SetBackBlack(float time, float rate) {
     if (rate <= 0) cover->gameObject()->SetActive(false);
   };
   if (time > 0 && pc) {
-    pc->KeepTimeDoing(time, kClockScaled, "SetBackBlack",
+    pc->KeepTimeDoing(time, ClockState(Clock::Scaled), "SetBackBlack",
                       [cover, c0, rate, time](float r) { cover->color = LerpColor(Black(rate), c0, r / time); },
                       finish);
   } else {
@@ -296,7 +298,7 @@ void UiManager::SetFrontBlack(float time, float rate) {
   const Color c0 = cover->color;
   Public_Ctrl* pc = Public_Ctrl::Instance();
   if (time > 0 && pc) {
-    pc->KeepTimeDoing(time, kClockScaled, "SetFrontBlack",
+    pc->KeepTimeDoing(time, ClockState(Clock::Scaled), "SetFrontBlack",
                       [cover, c0, rate, time](float r) { cover->color = LerpColor(Black(rate), c0, r / time); },
                       [cover, rate]() {
                         cover->color = Black(rate);

@@ -125,6 +125,12 @@ public:
   Vector3 GetExpProgress_Progress_Pos(float progress);      // a point on the main layer; < 0: its current end
   Vector3 GetViceExpProgress_Progress_Pos(float progress);  // the same on the second layer
   void SetExpText(int32_t currentValue, int32_t maxValue, float time, const std::string& content);
+  // The experience bar in one call; the game paints the bar only through this. The layers `layers` move to
+  // `progress` (0..1) over `time` seconds; with `shown` >= 0 the text counts to "shown / need" over
+  // `textTime` seconds.
+  enum class ExpLayers { Main, Vice, Both };
+  void PaintExpBar(ExpLayers layers, float progress, float time, int32_t shown = -1, int32_t need = 0,
+                   float textTime = 0);
   void ShowHideExpStages(bool isSwitch, float time);
   void SetExpStages(int count, int value);  // builds `count` points (pooled) and lights the first `value`
   void NextExpStages();                     // lights the next point with a burst

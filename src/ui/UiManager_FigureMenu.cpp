@@ -18,6 +18,10 @@
 #include "localization/Localization_Ctrl.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 namespace {
 
@@ -137,7 +141,7 @@ void UiManager::SwitchFigureData_Case(int32_t index) {
       GameObject* leaving = *lastCase;
       AnimationCurve* ease = curveGroup.Get("FastToSlow");
       if (Public_Ctrl* pc = Public_Ctrl::Instance()) {
-        pc->KeepTimeDoing(kSlideTime, 0, "SwitchFigureData_Case", [current, leaving, forward, W, ease](float r) {
+        pc->KeepTimeDoing(kSlideTime, ClockState(Clock::Scaled), "SwitchFigureData_Case", [current, leaving, forward, W, ease](float r) {
           const float u = 1 - r / kSlideTime;
           const float e = Mathf::Clamp01(ease ? ease->Evaluate(u) : u);
           const float side = forward ? W : -W;
@@ -263,7 +267,7 @@ void UiManager::ArrowShopArrowPerformance(Vector2 vecterBlend) {
           img->color = from;
           return;
         }
-        pc->KeepTimeDoing(kArrowTime, 0, name, [img, from, to](float r) {
+        pc->KeepTimeDoing(kArrowTime, ClockState(Clock::Scaled), name, [img, from, to](float r) {
           if (img->IsValid()) img->color = Color::Lerp(from, to, r / kArrowTime);
         });
       };
@@ -291,7 +295,7 @@ void UiManager::ShakeCardPrice(int32_t index, const std::string& button) {
   constexpr float kShakeTime = 0.32f, kShakeWidth = 16;
   Public_Ctrl* pc = Public_Ctrl::Instance();
   if (!pc) return;
-  pc->KeepTimeDoing(kShakeTime, 2, key + std::to_string(index) + button,
+  pc->KeepTimeDoing(kShakeTime, ClockState(Clock::Unscaled), key + std::to_string(index) + button,
                     [rt, rest](float r) {
                       if (!rt->IsValid()) return;
                       const float t = 1 - r / kShakeTime;

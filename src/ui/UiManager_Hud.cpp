@@ -15,6 +15,10 @@
 #include "ui/HudMath.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 namespace {
 
@@ -60,7 +64,7 @@ void UiManager::ShowHideMoneyCase(bool isSwitch, float time) {
   const float boxTarget = isSwitch ? kMoneyBoxAlpha : 0.0f;
   Public_Ctrl* pc = Public_Ctrl::Instance();
   if (time > 0 && pc) {
-    pc->KeepTimeDoing(time, 0, "", [box, root, f, a0, time, contentTarget, boxTarget](float r) {
+    pc->KeepTimeDoing(time, ClockState(Clock::Scaled), "", [box, root, f, a0, time, contentTarget, boxTarget](float r) {
       if (!box->IsValid()) return;
       const float s = r / time;
       SetSubtreeAlpha(root, Mathf::Lerp(contentTarget, f, s));
@@ -92,7 +96,7 @@ void UiManager::SetMoneyCase(int32_t money, float time) {
         return nullptr;
       }
       const int32_t start = ShownNumber(text);
-      pc->KeepTimeDoing(duration, 0, "SetMoneyCase",
+      pc->KeepTimeDoing(duration, ClockState(Clock::Scaled), "SetMoneyCase",
                         [show, target, start, duration](float r) { show(hud::MoneyCountAt(target, start, r, duration)); },
                         [show, target]() { show(target); });
       return nullptr;
@@ -134,7 +138,7 @@ void SizeBarLayer(UiManager& ui, const char* layerName, const char* runName, con
   Public_Ctrl* pc = Public_Ctrl::Instance();
   if (time > 0 && pc) {
     const Vector2 start = layer->sizeDelta();
-    pc->KeepTimeDoing(time, 0, runName, [layer, start, w, time](float r) {
+    pc->KeepTimeDoing(time, ClockState(Clock::Scaled), runName, [layer, start, w, time](float r) {
       if (!layer->IsValid()) return;
       const float s = Mathf::Clamp01(r / time);
       layer->SetSizeDelta(Vector2(w + (start.x - w) * s, start.y * s));
@@ -170,6 +174,13 @@ void UiManager::SetViceExpProgress(float progress, float time) {
   SizeBarLayer(*this, "ProgressVice_Image", "SetViceExpProgress", "SetViceExpProgress", progress, time);
 }
 
+void UiManager::PaintExpBar(ExpLayers layers, float progress, float time, int32_t shown, int32_t need,
+                            float textTime) {
+  if (shown >= 0) SetExpText(shown, need, textTime, "");
+  if (layers != ExpLayers::Vice) SetExpProgress(progress, time);
+  if (layers != ExpLayers::Main) SetViceExpProgress(progress, time);
+}
+
 Vector3 UiManager::GetExpProgress_Progress_Pos(float progress) {
   return BarLayerPoint(*this, "Progress_Image", "GetExpProgress_Progress_Pos", progress);
 }
@@ -197,7 +208,7 @@ void UiManager::SetExpText(int32_t currentValue, int32_t maxValue, float time, c
       target->text = std::to_string(maxValue);
       Public_Ctrl* pc = Public_Ctrl::Instance();
       if (duration > 0 && pc) {
-        pc->KeepTimeDoing(duration, 0, "SetExpText",
+        pc->KeepTimeDoing(duration, ClockState(Clock::Scaled), "SetExpText",
                           [current, start, value, duration](float r) {
                             current->text = std::to_string(hud::ExpCountAt(start, value, r, duration));
                           },
@@ -224,7 +235,7 @@ void UiManager::ShowHideExpStages(bool isSwitch, float time) {
   Public_Ctrl* pc = Public_Ctrl::Instance();
   if (time > 0 && pc) {
     const float from = isSwitch ? 0.0f : 1.0f, to = isSwitch ? 1.0f : 0.0f;
-    pc->KeepTimeDoing(time, 0, "ShowHideExpStages", [apply, from, to, time](float r) {
+    pc->KeepTimeDoing(time, ClockState(Clock::Scaled), "ShowHideExpStages", [apply, from, to, time](float r) {
       apply(Mathf::Lerp(to, from, r / time));
     }, nullptr);
     return;
@@ -275,7 +286,7 @@ void UiManager::NextExpStages() {
   if (auto* rect = burst->GetComponent<RectTransform>()) rect->SetAnchoredPosition(point->anchoredPosition());
   if (auto* particles = burst->GetComponent<ParticleSystem>()) particles->Play();
   if (Public_Ctrl* pc = Public_Ctrl::Instance())
-    pc->WaitTimeToDo(kBurstTime, 0, "", [burst]() {
+    pc->WaitTimeToDo(kBurstTime, ClockState(Clock::Scaled), "", [burst]() {
       if (burst->IsValid()) burst->SetActive(false);
     });
 }
@@ -309,7 +320,7 @@ void UiManager::CommonFlyParticle(Sprite* sprite, Color color, int count, Vector
     const hud::FlyPath path = hud::FlyPathFor(P(screenInitPos), P(screenTargetPos), drawnTime, bend, m, i == 0);
     const hud::Point3 from = P(screenInitPos), to = P(screenTargetPos), handle = path.handle;
     const float t = path.time;
-    pc->KeepTimeDoing(t, 0, "",
+    pc->KeepTimeDoing(t, ClockState(Clock::Scaled), "",
                       [rect, from, handle, to, t](float r) {
                         if (!rect->IsValid()) return;
                         const Vector3 p = V(hud::BezierAt(from, handle, to, 1 - r / t));

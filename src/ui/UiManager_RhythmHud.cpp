@@ -14,10 +14,13 @@
 #include "modes/rhythm/RhythmPack_0.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 namespace {
 
-constexpr int kClockScaled = 0;
 constexpr float kFlashIn = 0.16f;    // the judgement word pops in over this
 constexpr float kFlashHold = 0.48f;  // then stays this long and fades over kFlashIn
 constexpr float kBurstTime = 0.32f;
@@ -121,7 +124,7 @@ void UiManager::ShowRythmJudge(int judge) {
             SetAlpha(text, t < kFlashIn + kFlashHold ? 1.f : Mathf::Clamp01(r / kFlashIn));
           };
           if (pc) {
-            pc->KeepTimeDoing(2 * kFlashIn + kFlashHold, kClockScaled, "RythmJudge", pop, [word] {
+            pc->KeepTimeDoing(2 * kFlashIn + kFlashHold, ClockState(Clock::Scaled), "RythmJudge", pop, [word] {
               if (word->IsValid()) word->SetActive(false);
             });
           } else {
@@ -132,7 +135,7 @@ void UiManager::ShowRythmJudge(int judge) {
             Transform* pt = point->transform();
             float kick = j == 0 ? 0.9f : 1.2f;
             if (pc)
-              pc->KeepTimeDoing(kFlashIn, kClockScaled, "RythmPoint", [pt, kick](float r) {
+              pc->KeepTimeDoing(kFlashIn, ClockState(Clock::Scaled), "RythmPoint", [pt, kick](float r) {
                 float s = Mathf::Lerp(1.f, kick, r / kFlashIn);
                 pt->SetLocalScale(Vector3(s, s, 1));
               });
@@ -148,7 +151,7 @@ void UiManager::ShowRythmJudge(int judge) {
               SetAlpha(burst, 1 - t);
             };
             if (pc)
-              pc->KeepTimeDoing(kBurstTime, kClockScaled, "RythmBurst", grow, [b] {
+              pc->KeepTimeDoing(kBurstTime, ClockState(Clock::Scaled), "RythmBurst", grow, [b] {
                 if (b->IsValid()) b->SetActive(false);
               });
           }

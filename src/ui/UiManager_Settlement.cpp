@@ -15,10 +15,13 @@
 #include "game/GameManager.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 namespace {
 
-constexpr int kClockScaled = 0;
 constexpr float kGainTextMargin = 16;   // canvas units beside the gained amount
 constexpr float kContinueFadeTime = 0.64f;
 
@@ -150,14 +153,14 @@ void UiManager::ReviveCoolDown(float coolDown, float continueTime, std::function
             step(cd);
             return nullptr;
           }
-          pc->KeepTimeDoing(cd, kClockScaled, "ReviveCoolDown", step, finish);
+          pc->KeepTimeDoing(cd, ClockState(Clock::Scaled), "ReviveCoolDown", step, finish);
           GameObject* buttonObj = button->gameObject();
           if (state->authored.empty())
             for (Graphic* g : buttonObj->GetComponentsInChildren<Graphic>(true)) state->authored.emplace_back(g, g->color);
-          pc->WaitTimeToDo(state->continueTime, kClockScaled, "", [buttonObj, state] {
+          pc->WaitTimeToDo(state->continueTime, ClockState(Clock::Scaled), "", [buttonObj, state] {
             Public_Ctrl* p = Public_Ctrl::Instance();
             if (!p || !buttonObj->IsValid()) return;
-            p->KeepTimeDoing(kContinueFadeTime, kClockScaled, "",
+            p->KeepTimeDoing(kContinueFadeTime, ClockState(Clock::Scaled), "",
                              [buttonObj, state](float r) {
                                if (!buttonObj->IsValid()) return;
                                buttonObj->SetActive(true);

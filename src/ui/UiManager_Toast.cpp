@@ -9,11 +9,14 @@
 #include "localization/Localization_Ctrl.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 namespace {
 constexpr float kToastSeconds = 1.6f;
 constexpr float kToastFade = 0.32f;
-constexpr int kClockUnscaled = 2;
 constexpr float kToastLift = 630;  // canvas units above the bottom edge: above the banner and the menu cards
 }  // namespace
 
@@ -53,7 +56,7 @@ void UiManager::ShowToast(const std::string& id, const std::string& fallback) {
   lastToast = text->text;
   Public_Ctrl* pc = Public_Ctrl::Instance();
   if (!pc) return;
-  pc->KeepTimeDoing(kToastSeconds + kToastFade, kClockUnscaled, "Toast",
+  pc->KeepTimeDoing(kToastSeconds + kToastFade, ClockState(Clock::Unscaled), "Toast",
                     [this, toast](float r) {
                       if (toast->IsValid() && r < kToastFade) SetSubtreeAlpha(toast, r / kToastFade);
                     },

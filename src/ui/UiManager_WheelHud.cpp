@@ -15,10 +15,13 @@
 #include "localization/Localization_Ctrl.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 namespace {
 
-constexpr int kClockScaled = 0;
 constexpr float kPointerKick = 24;         // degrees the pointer swings out at an edge
 constexpr float kPointerBackTime = 0.12f;  // seconds it takes to fall back
 constexpr float kGainTime = 1.2f;          // seconds the experience gain stays up
@@ -39,7 +42,7 @@ void UiManager::TickWheelSurfPointer() {
   if (!pointer || !pc) return;
   pointer->transform()->SetLocalEulerAngles(Vector3(0, 0, kPointerKick));
   pc->KeepTimeDoing(
-      kPointerBackTime, kClockScaled, "TickWheelSurfPointer",
+      kPointerBackTime, ClockState(Clock::Scaled), "TickWheelSurfPointer",
       [pointer](float r) {
         if (pointer->IsValid())
           pointer->transform()->SetLocalEulerAngles(Vector3(0, 0, kPointerKick * r / kPointerBackTime));
@@ -56,7 +59,7 @@ void UiManager::ShowWheelSurfExpGain(int32_t exp) {
   text->gameObject()->SetActive(true);
   Color c = text->color;
   pc->KeepTimeDoing(
-      kGainTime, kClockScaled, "ShowWheelSurfExpGain",
+      kGainTime, ClockState(Clock::Scaled), "ShowWheelSurfExpGain",
       [text, rect, c](float r) {
         if (!text->IsValid()) return;
         const float t = 1 - r / kGainTime;
@@ -77,7 +80,7 @@ void UiManager::ShowWheelSurfExpGain(int32_t exp) {
 Vector3 UiManager::GetWheelSurfCentreScreenPos() {
   GameObject* wheel = GetElement("Panel", "Game", "WheelSurf_Case", "GetWheelSurfCentreScreenPos");
   RectTransform* rect = wheel ? wheel->GetComponent<RectTransform>() : nullptr;
-  if (!rect) return Vector3(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2, 0);
+  if (!rect) return game_links::ScreenCentre();
   Vector3 c[4];
   rect->GetWorldCorners(c);
   return Vector3((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0);

@@ -3,7 +3,19 @@
 // figure card, and the purchases.
 #include <climits>
 
-#include "game/GameManager_StageLinks.h"
+#include "game/GameLinks.h"
+#include "data/PlayerStorageData.h"
+#include "data/PlayerStorageData_Ctrl.h"
+#include "data/ShopData.h"
+#include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/FigureSkin.h"
+#include "game/GameData_Ctrl.h"
+#include "input/Camera_Ctrl.h"
+#include "ui/UiManager.h"
+#include "util/Public_Ctrl.h"
 #include "services/NimbusAdsInstance.h"
 #include "stage_rig.h"
 

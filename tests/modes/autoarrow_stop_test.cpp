@@ -40,8 +40,8 @@ TEST(AutoArrowStop, ForceNumbersRoundHalvesToEvenAndTheBarNumberRoundsUp) {
     mode->progress = c.progress;
     EXPECT_EQ(mode->ProgressValue(), c.value) << c.progress;
   }
-  EXPECT_EQ(Mode_Arrow::ForceNumber(0.001f), 1);
-  EXPECT_EQ(Mode_Arrow::ForceNumber(0.25f), 3);
+  EXPECT_EQ(ArrowModeBase::ForceNumber(0.001f, ArrowModeBase::ForceRounding::Up), 1);
+  EXPECT_EQ(ArrowModeBase::ForceNumber(0.25f, ArrowModeBase::ForceRounding::Up), 3);
 }
 
 TEST(AutoArrowStop, GoodPaysTheNumberAtTheStopPerfectPaysOneAndAHalfForce) {

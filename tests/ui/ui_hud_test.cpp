@@ -106,6 +106,41 @@ TEST_F(UiHud, ExpBarLayersAreClampedAndFinishTogether) {
   EXPECT_FLOAT_EQ(vice->sizeDelta().x, 480);
 }
 
+TEST_F(UiHud, PaintExpBarMovesOnlyTheLayersAskedForAndTheTextOnlyWithANumber) {
+  RectTransform* main = Get<RectTransform>("Progress_Image");
+  RectTransform* vice = Get<RectTransform>("ProgressVice_Image");
+  Text* current = Get<Text>("CurrentExp_Text");
+  Text* target = Get<Text>("TargetExp_Text");
+  struct Case {
+    UiManager::ExpLayers layers;
+    int shown;
+    float mainWidth, viceWidth;  // from 64 each, progress 0.5 of the 640 wide case
+    const char* current;
+    const char* target;
+  } cases[] = {
+      {UiManager::ExpLayers::Main, -1, 320, 64, "x", "y"},
+      {UiManager::ExpLayers::Vice, 7, 64, 320, "7", "40"},
+      {UiManager::ExpLayers::Both, 12, 320, 320, "12", "40"},
+  };
+  for (const Case& c : cases) {
+    main->SetSizeDelta(Vector2(64, 0));
+    vice->SetSizeDelta(Vector2(64, 0));
+    current->text = "x";
+    target->text = "y";
+    ui->PaintExpBar(c.layers, 0.5f, 0, c.shown, 40, 0);
+    EXPECT_FLOAT_EQ(main->sizeDelta().x, c.mainWidth) << c.shown;
+    EXPECT_FLOAT_EQ(vice->sizeDelta().x, c.viceWidth) << c.shown;
+    EXPECT_EQ(current->text, c.current) << c.shown;
+    EXPECT_EQ(target->text, c.target) << c.shown;
+  }
+  // Over time the layers and the number arrive together.
+  main->SetSizeDelta(Vector2(0, 0));
+  ui->PaintExpBar(UiManager::ExpLayers::Main, 0.25f, 0.16f, 9, 40, 0.16f);
+  Run(0.2f);
+  EXPECT_FLOAT_EQ(main->sizeDelta().x, 160);
+  EXPECT_EQ(current->text, "9");
+}
+
 TEST_F(UiHud, BarPositionsAreMeasuredFromTheCaseLeftEdge) {
   ui->SetExpProgress(0.25f, 0);
   const Vector3 mid = ui->GetExpProgress_Progress_Pos(0.5f);

@@ -1,14 +1,39 @@
 #include "modes/arrow/ArrowModeBase.h"
 
+#include <cmath>
+
+#include "data/PlayerStorageData.h"
+
+#include "engine/core/Application.h"
 #include "game/GameManager.h"
-#include "modes/arrow/ArrowSupport.h"
+#include "game/GameLinks.h"
+#include "util/Public_Ctrl.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 
+namespace links = game_links;
+
+void ArrowModeBase::ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, int family) {
+  Public_Ctrl::HideGroup("Game", family == 0 ? "Stage_0" : "Stage_1");
+  group.stagePacks.clear();
+  for (const auto& band : stagePacks) {
+    group.stagePacks.push_back(band);
+    if (!links::Ui()) continue;
+    if (family == 0)
+      links::Ui()->SetStage_0(band, 0.32f);
+    else
+      links::Ui()->SetStage_1(band, 0.32f);
+  }
+}
+
 void ArrowModeBase::SetForceStages(const std::vector<StagePack>& stagePacks) {
-  arrow_support::ApplyStages(stageGroup, stagePacks, hudFamily());
+  ApplyStages(stageGroup, stagePacks, hudFamily());
+}
+
+bool ArrowModeBase::DevKeys() {
+  return Application::isDev() || Application::platform() == PlatformKind::DesktopEditor;
 }
 
 stage_bands::BandColors ArrowModeBase::BandColors() const {
@@ -37,33 +62,76 @@ void ArrowModeBase::RandomRoundData(const stage_bands::SpacedPreset& p) {
                   p.perfectCount, p.perfectMinSzie, p.perfectMaxSize, p.perfectEndDistance);
 }
 
+int ArrowModeBase::ForceNumber(float value, ForceRounding rounding) {
+  const float force = value * static_cast<float>(links::CurrentFigureForce());
+  return rounding == ForceRounding::Up ? static_cast<int>(std::ceil(force)) : Mathf::RoundToInt(force);
+}
+
+void ArrowModeBase::ShowForceNumber(float value) {
+  UiManager* ui = links::Ui();
+  if (!ui) return;  // also runs from the bar animations
+  const std::string number = std::to_string(ForceNumber(value, forceRounding()));
+  if (hudFamily() == 0)
+    ui->SetForceText_0(number);
+  else
+    ui->SetForceText_1(number);
+}
+
+bool ArrowModeBase::TeachBands() {
+  GameManager* gm = links::Gm();
+  if (!gm || !gm->isTeach || gm->roundIndex < 0 || gm->roundIndex > 1) return false;
+  RandomRoundData(kTeach[hudFamily()][gm->roundIndex]);
+  return true;
+}
+
+void ArrowModeBase::StartTutorialIfDue() {
+  PlayerStorageData* record = links::Record();
+  if (!links::IsHeaveTeach() || !record || record->isBeenPlayAutoArrow) return;
+  links::Gm()->isTeach = true;
+  links::Gm()->StartGame();
+}
+
+bool ArrowModeBase::OfferRevive(bool allowed, std::function<void()> giveUp) {
+  GameManager* gm = links::Gm();
+  if (!allowed || !gm || gm->canReviveCount <= 0) return false;
+  gm->canReviveCount -= 1;
+  links::Wait(0.32f, "", [giveUp = std::move(giveUp)] {
+    UiManager* ui = links::Ui();
+    if (!ui) return;
+    ui->SetBackBlack(0.32f, 0.64f);
+    ui->ReviveCoolDown(10, 3, giveUp);
+    ui->ShowPanel({"Revive"});
+  });
+  return true;
+}
+
 float ArrowModeBase::Eased(float fraction) {
   AnimationCurve* c = curveGroup.Get("FastToSlow");
   return c ? c->Evaluate(fraction) : fraction;
 }
 
 void ArrowModeBase::SetFailTitle() {
-  if (UiManager::instance) UiManager::instance->SetSettlementTitle(arrow_support::LocalizedOr("Fail", "Try Again!"));
+  if (UiManager::instance) UiManager::instance->SetSettlementTitle(links::LocalizedOr("Fail", "Try Again!"));
 }
 
 void ArrowModeBase::SetWinTitle() {
-  if (UiManager::instance) UiManager::instance->SetSettlementTitle(arrow_support::LocalizedOr("Win", "Good Job!"));
+  if (UiManager::instance) UiManager::instance->SetSettlementTitle(links::LocalizedOr("Win", "Good Job!"));
 }
 
 bool ArrowModeBase::ChainAfterWin(bool interstitialFirst) {
   GameManager* gm = GameManager::instance;
   if (!gm || !UiManager::instance) return true;  // nothing to show a settlement on either
   if (gm->JudgeFigureCanUpLevel()) {
-    gm->FigureShowHideItem(arrow_support::CurrentFigureIndex(), false);
+    gm->FigureShowHideItem(links::CurrentFigureIndex(), false);
     gm->figureUpLevelFinishEvent =
-        VoidEvent([this] { arrow_support::Wait("", 1.2f, [this] { FinishGame(true); }); });
+        VoidEvent([this] { links::Wait(1.2f, "", [this] { FinishGame(true); }); });
     gm->JudgeFigureCanUpLevelAndUpLevel();
     return true;
   }
-  if (gm->SwitchGameMode("TossUp", false) && arrow_support::IsTossModeBeFinish()) {
-    if (interstitialFirst) arrow_support::RequestInterstitial();
+  if (gm->SwitchGameMode("TossUp", false) && links::IsTossModeBeFinish()) {
+    if (interstitialFirst) links::RequestInterstitial();
     UiManager::instance->SetFrontBlack(0.48f, 1);
-    arrow_support::Wait("", 0.64f, [] {
+    links::Wait(0.64f, "", [] {
       if (UiManager::instance) UiManager::instance->SetFrontBlack(0.32f, 0);
       if (GameManager::instance) {
         GameManager::instance->InitGame();
@@ -77,11 +145,11 @@ bool ArrowModeBase::ChainAfterWin(bool interstitialFirst) {
 
 void ArrowModeBase::StopBarRun(bool progressRun, bool arrowRun) {
   if (progressRun && progressRun_) {
-    arrow_support::Stop("SetProgress");
+    links::Stop("SetProgress");
     progressRun_ = false;
   }
   if (arrowRun && arrowRun_) {
-    arrow_support::Stop("SetArrow");
+    links::Stop("SetArrow");
     arrowRun_ = false;
   }
 }
@@ -89,5 +157,5 @@ void ArrowModeBase::StopBarRun(bool progressRun, bool arrowRun) {
 void ArrowModeBase::StartBarRun(bool progressRun, float time, std::function<void(float)> step) {
   bool& running = progressRun ? progressRun_ : arrowRun_;
   running = true;
-  arrow_support::Keep(progressRun ? "SetProgress" : "SetArrow", time, std::move(step), [&running] { running = false; });
+  links::Keep(time, progressRun ? "SetProgress" : "SetArrow", std::move(step), [&running] { running = false; });
 }

@@ -73,8 +73,18 @@ public:
 
   // ---- presets of RandomRoundData ----
   static constexpr stage_bands::SpacedPreset kDefault{0.5f, 1, 0.2f, 0.24f, 0.2f, 0.74f, 1, 0.024f, 0.064f, 0.04f};
+  // The tutorial's bands for its first two rounds (a wide target, then a narrow one), by instrument
+  // (hudFamily(): 0 the bar, 1 the gauge).
+  static constexpr stage_bands::SpacedPreset kTeach[2][2] = {
+      {{0.5f, 1, 0.2f, 0.24f, 0.2f, 0.74f, 1, 0.064f, 0.064f, 0.04f},
+       {0.5f, 1, 0.016f, 0.032f, 0.2f, 0.74f, 1, 0.064f, 0.064f, 0.04f}},
+      {{0.5f, 1, 0.2f, 0.24f, 0.21f, 0.8f, 1, 0.064f, 0.064f, 0.04f},
+       {0.5f, 1, 0.016f, 0.032f, 0.4f, 0.74f, 1, 0.064f, 0.064f, 0.04f}}};
 
   // ---- bands ----
+  // Hides the band markers of `family` (pool class "Game", group "Stage_0" or "Stage_1"), replaces the
+  // bands of `group` and draws each with SetStage_<family>(band, 0.32).
+  static void ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, int family);
   // Replaces the bands and draws them on this mode's instrument.
   void SetForceStages(const std::vector<StagePack>& stagePacks);
   void MiddleRandomRoundData(float goodMinSzie, float goodMaxSzie, float perfectMinSzie, float perfectMaxSize);
@@ -90,12 +100,30 @@ public:
   // Which instrument: 0 the vertical bar, 1 the half-circle gauge.
   virtual int hudFamily() const = 0;
 
+  // ---- the force number ----
+  // The number shown for a bar value: value × the figure's force, rounded up (the bar) or to the nearest
+  // integer, halves to even (the gauge).
+  enum class ForceRounding { Up, Nearest };
+  static int ForceNumber(float value, ForceRounding rounding);
+  virtual ForceRounding forceRounding() const = 0;
+
 protected:
+  // The development keys (F2: new bands) work with --dev or on the editor platform.
+  static bool DevKeys();
   stage_bands::BandColors BandColors() const;
   float Eased(float fraction);  // curve "FastToSlow" at fraction, or the fraction itself without the curve
   // Title "Fail" of the settlement, "Try Again!" without a text.
   void SetFailTitle();
   void SetWinTitle();
+  // Shows the force number at `value` on this mode's instrument.
+  void ShowForceNumber(float value);
+  // In a tutorial game, the bands of its first two rounds (by the manager's roundIndex); true when it set them.
+  bool TeachBands();
+  // The tutorial game starts by itself while the scene offers it and the player never played a force-bar game.
+  void StartTutorialIfDue();
+  // A failed game's revive offer, when `allowed` and a revive is left: one is used and, after 0.32 s, the
+  // countdown panel shows; `giveUp` runs when it runs out or the player declines. False when none was offered.
+  bool OfferRevive(bool allowed, std::function<void()> giveUp);
   // The first steps after a won game, the same in both force-bar modes: while the figure can level up,
   // the level-up show runs and the win resumes 1.2 s after it; otherwise the hand-over to TossUp behind a
   // front fade when the scene allows it (with an interstitial request first when `interstitialFirst`).

@@ -1,7 +1,7 @@
 #include "modes/arrow/ForceProgress_Ctrl.h"
 
 #include "engine/core/Time.h"
-#include "modes/arrow/ArrowSupport.h"
+#include "modes/arrow/ArrowModeBase.h"
 #include "modes/arrow/StageBands.h"
 
 HOIST_REGISTER_COMPONENT(ForceProgress_Ctrl)
@@ -43,7 +43,7 @@ void ForceProgress_Ctrl::SetData(const std::vector<StagePack>& stagePacks) {
 void ForceProgress_Ctrl::AddData(const StagePack& stagePack) { stageGroup.Add(stagePack); }
 
 void ForceProgress_Ctrl::SetForceStages(const std::vector<StagePack>& stagePacks) {
-  arrow_support::ApplyStages(stageGroup, stagePacks, 0);
+  ArrowModeBase::ApplyStages(stageGroup, stagePacks, 0);
 }
 
 void ForceProgress_Ctrl::MiddleRandomRoundData(float rangeDiffer, float goodMinSzie, float goodMaxSzie,

@@ -14,10 +14,6 @@ public:
 
   template <class V> void Reflect(V& v) { ArrowModeBase::Reflect(v); }
 
-  static constexpr stage_bands::SpacedPreset kTeachWide{0.5f, 1, 0.2f, 0.24f, 0.2f, 0.74f, 1, 0.064f, 0.064f, 0.04f};
-  static constexpr stage_bands::SpacedPreset kTeachNarrow{0.5f, 1, 0.016f, 0.032f, 0.2f, 0.74f, 1, 0.064f, 0.064f,
-                                                          0.04f};
-
   std::string modeType() const override { return "Arrow"; }
   void InitGame(int level) override;
   void StartGame() override;
@@ -27,20 +23,18 @@ public:
   void JudgeGame() override {}
   void NextRound() override;
 
-  // Force number at a bar value: the ceiling of value × the figure's force.
-  static int ForceNumber(float value);
   void SetForceProgress(float target, bool isPerformance, float time);
   void SetForceArrow(float initProgress, float target, bool isPerformance, float time);
   void UpForceProgress(float speed);
 
   bool AcceptsStop() const override { return isActive && canControl; }
   int hudFamily() const override { return 0; }
+  ForceRounding forceRounding() const override { return ForceRounding::Up; }
 
   // The handler behind locateValueEvent.
   void LockIn(float value);
 
 private:
-  void SetForceNumber(float value);
   void WinContinuation();
   void FailContinuation();
   void Release();

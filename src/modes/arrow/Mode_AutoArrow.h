@@ -29,9 +29,6 @@ public:
 
   // ---- band presets ----
   static constexpr stage_bands::SpacedPreset kNextRound{0.45f, 1, 0.1f, 0.3f, 0.01f, 0.5f, 1, 0.016f, 0.032f, 0.01f};
-  static constexpr stage_bands::SpacedPreset kTeachWide{0.5f, 1, 0.2f, 0.24f, 0.21f, 0.8f, 1, 0.064f, 0.064f, 0.04f};
-  static constexpr stage_bands::SpacedPreset kTeachNarrow{0.5f, 1, 0.016f, 0.032f, 0.4f, 0.74f, 1, 0.064f, 0.064f,
-                                                          0.04f};
 
   std::string modeType() const override { return "AutoArrow"; }
   void InitGame(int level) override;
@@ -51,13 +48,13 @@ public:
 
   bool AcceptsStop() const override { return isActive && gameStage == 1; }
   int hudFamily() const override { return 1; }
+  ForceRounding forceRounding() const override { return ForceRounding::Nearest; }
 
   // The handler behind locateValueEvent: the band at `value` decides the round.
   void LockIn(float value);
 
 private:
   void FirstRoundBands();
-  void TeachBands();
   void Effect(const std::string& name, float seconds);
   void HapticPulse();
   void WinContinuation();

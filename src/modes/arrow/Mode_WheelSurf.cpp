@@ -8,19 +8,19 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/GameManager.h"
-#include "modes/arrow/ArrowSupport.h"
+#include "game/GameLinks.h"
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
 #include "util/Public_Ctrl.h"
 
 HOIST_REGISTER_COMPONENT(Mode_WheelSurf)
 
-namespace as = arrow_support;
+namespace links = game_links;
+using game_links::Gm;
+using game_links::Ui;
 
 namespace {
 
-UiManager* Ui() { return UiManager::instance; }
-GameManager* Gm() { return GameManager::instance; }
 
 // The wheel on screen: the spin and back controls act on the current mode when it is the wheel.
 Mode_WheelSurf* CurrentWheel() { return Gm() ? dynamic_cast<Mode_WheelSurf*>(Gm()->currentMode) : nullptr; }
@@ -116,8 +116,8 @@ void Mode_WheelSurf::StartSpin() {
   const float start = progress;
   const float target = targetProgress;
   const float time = progressTime > 0 ? progressTime : 2;
-  as::Keep(
-      kSpinRun, time,
+  links::Keep(
+      time, kSpinRun,
       [this, start, target, time](float r) {
         const float shown = Mathf::Lerp(start, target, progressCurve.Evaluate(1 - r / time));
         UiManager* ui = Ui();
@@ -145,16 +145,16 @@ void Mode_WheelSurf::StartSpin() {
 
 void Mode_WheelSurf::StartDance() {
   auto speed = std::make_shared<float>(kDanceStartSpeed);
-  as::Keep(
-      kDanceRun, kDanceTime,
+  links::Keep(
+      kDanceTime, kDanceRun,
       [this, speed](float r) {
         *speed = Mathf::Clamp(*speed + Time::deltaTime() * kDanceSpeedGain, 0.0f, kDanceMaxSpeed);
         if (Figure_Ctrl_0* figure = Dancer())
-          figure->PlayAnime(1, as::SinFunctionGetY(kDanceTime - r, 0, 0.5f, *speed, 1));
+          figure->PlayAnime(1, links::SinFunctionGetY(kDanceTime - r, 0, 0.5f, *speed, 1));
       },
       [this] {
         if (Figure_Ctrl_0* figure = Dancer()) figure->PlayAnime(-2);
-        as::Wait(kRestRun, kRestTime, [this] {
+        links::Wait(kRestTime, kRestRun, [this] {
           UiManager* ui = Ui();
           if (ui) ui->ShowHideWheelSurfCase(true, 0.32f);
           gameStage = 0;
@@ -163,18 +163,18 @@ void Mode_WheelSurf::StartDance() {
             ui->ShowWheelSurfExpGain(kExpPerSpin);
           }
           if (Gm()) Gm()->PlayVoice("Effect", "upup", 0.16f, 0.5f, 1);
-          if (Gm()) Gm()->AddExp(kExpPerSpin, 8, ui ? ui->GetWheelSurfCentreScreenPos() : as::ScreenCentre());
+          if (Gm()) Gm()->AddExp(kExpPerSpin, 8, ui ? ui->GetWheelSurfCentreScreenPos() : links::ScreenCentre());
           // The experience is the player's now: stored at once, not only at the next save of another part.
-          as::SaveData();
+          links::Save();
         });
       });
   if (Ui()) Ui()->ShowHideWheelSurfCase(false, 0.32f);
 }
 
 void Mode_WheelSurf::Leave() {
-  as::Stop(kSpinRun);
-  as::Stop(kDanceRun);
-  as::Stop(kRestRun);
+  links::Stop(kSpinRun);
+  links::Stop(kDanceRun);
+  links::Stop(kRestRun);
   gameStage = 0;
   isActive = false;
   if (touchReplaced_) {

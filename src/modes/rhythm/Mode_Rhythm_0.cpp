@@ -13,18 +13,18 @@
 #include "engine/ui/Text.h"
 #include "game/FigureSkin.h"
 #include "game/GameManager.h"
-#include "modes/arrow/ArrowSupport.h"
+#include "game/GameLinks.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
 
 HOIST_REGISTER_COMPONENT(Mode_Rhythm_0)
 HOIST_REGISTER_COMPONENT(CircleRhythm_0_Ctrl)
 
-namespace as = arrow_support;
+namespace links = game_links;
+using game_links::Gm;
+using game_links::Ui;
 
 namespace {
-UiManager* Ui() { return UiManager::instance; }
-GameManager* Gm() { return GameManager::instance; }
 
 constexpr float kShrink = 0.32f;      // a passed note shrinks away over this much progress; hit/miss animations too
 constexpr float kGoodPose = 0.32f;    // the dance's fast sway after a Good
@@ -61,7 +61,7 @@ void Mode_Rhythm_0::InitGame(int /*level*/) {
   StopMusic();
   ClearNotes();
   if (Ui()) Ui()->AppendPanel({"Public"});
-  as::PlayAnime(0);
+  links::PlayAnime(0);
 }
 
 void Mode_Rhythm_0::StopMusic() {
@@ -162,7 +162,7 @@ void Mode_Rhythm_0::CreateRhythmStage(float range, float time) {
     rhythmDatas.pop_back();
     return;
   }
-  pack.createTime = as::RunTime();
+  pack.createTime = links::RunTime();
   note->pressed = false;
   pack.runEvent = [this](RhythmPack_0& p) { NoteStep(p); };
   note->pressEvent = [note] {
@@ -181,7 +181,7 @@ void Mode_Rhythm_0::RunGame() {
       press();
     }
   }
-  if (figureFreeDance) as::SetAnimFloat("Blend", as::SinFunctionGetY(as::RunTime(), 0, 0.5f, 6, 1));
+  if (figureFreeDance) links::SetAnimFloat("Blend", links::SinFunctionGetY(links::RunTime(), 0, 0.5f, 6, 1));
   for (int i = static_cast<int>(rhythmDatas.size()) - 1; i >= 0; --i) {
     if (i >= static_cast<int>(rhythmDatas.size())) continue;
     RhythmPack_0& pack = rhythmDatas[static_cast<size_t>(i)];
@@ -196,7 +196,7 @@ void Mode_Rhythm_0::NoteStep(RhythmPack_0& p) {
     return;
   }
   if (!note->pressed && p.progress < RhythmPack_0::kEnd) {
-    p.progress = RhythmPack_0::kEnd * Mathf::Clamp01((as::RunTime() - p.createTime) / p.time);
+    p.progress = RhythmPack_0::kEnd * Mathf::Clamp01((links::RunTime() - p.createTime) / p.time);
     note->progress = p.progress;
     Vector3 at = p.currentPos();
     p.rect->SetAnchoredPosition(Vector2(at.x, at.y));
@@ -222,8 +222,8 @@ void Mode_Rhythm_0::NoteStep(RhythmPack_0& p) {
     if (p.image) p.image->color = kRed;
     Transform* t = note->transform();
     GameObject* obj = note->gameObject();
-    as::Keep(
-        "", kShrink,
+    links::Keep(
+        kShrink, "",
         [t](float r) {
           float s = Mathf::Clamp01(r / kShrink);
           t->SetLocalScale(Vector3(s, s, 1));
@@ -266,23 +266,23 @@ void Mode_Rhythm_0::Hit(RhythmPack_0& p, int state) {
   const std::vector<DoubleFloatPack>& choice = DanceCandidates(skin ? skin->danceActionNames : kNoDances);
   const DoubleFloatPack dance = choice[static_cast<size_t>(Random::Range(0, static_cast<int>(choice.size())))];
   lastDoubleFloatPack = dance;
-  as::PlayAnime(static_cast<int>(dance.value_0));
-  as::SetAnimInt("list", static_cast<int>(dance.value_1));
+  links::PlayAnime(static_cast<int>(dance.value_0));
+  links::SetAnimInt("list", static_cast<int>(dance.value_1));
   figureFreeDance = false;
   const float pose = perfect ? kPerfectPose : kGoodPose;
   const float speed = perfect ? 24.f : 12.f;
-  as::Keep(
-      "FigurePose", pose,
-      [pose, speed](float r) { as::SetAnimFloat("Blend", as::SinFunctionGetY(1 - r / pose, 0, 0.5f, speed, 1)); },
+  links::Keep(
+      pose, "FigurePose",
+      [pose, speed](float r) { links::SetAnimFloat("Blend", links::SinFunctionGetY(1 - r / pose, 0, 0.5f, speed, 1)); },
       [this] { figureFreeDance = true; });
-  as::Face("Default");
+  links::Face("Default");
   // The note.
   CircleRhythm_0_Ctrl* note = p.circleRhythm_Ctrl;
   if (p.image) p.image->color = perfect ? kBlue : kGreen;
   Transform* t = note->transform();
   GameObject* obj = note->gameObject();
-  as::Keep(
-      "", kShrink,
+  links::Keep(
+      kShrink, "",
       [t](float r) {
         float s = 1 + 0.5f * Mathf::Clamp01(1 - r / kShrink);
         t->SetLocalScale(Vector3(s, s, 1));
@@ -293,7 +293,7 @@ void Mode_Rhythm_0::Hit(RhythmPack_0& p, int state) {
   if (Ui()) Ui()->ShowRythmJudge(perfect ? 2 : 1);
   // Experience, at once.
   if (Gm()) {
-    int exp = HitExp(as::CurrentFigureForce(), perfect);
+    int exp = HitExp(links::CurrentFigureForce(), perfect);
     Gm()->AddExp(exp, 0.5f, Vector3(static_cast<float>(Screen::width()) * 0.5f,
                                     static_cast<float>(Screen::height()) * 0.5f, 0));
   }
@@ -302,8 +302,8 @@ void Mode_Rhythm_0::Hit(RhythmPack_0& p, int state) {
 void Mode_Rhythm_0::Miss() {
   Debug::Log("Miss");
   ++missCount;
-  as::Stop("FigurePose");
-  as::PlayAnime(-1);
+  links::Stop("FigurePose");
+  links::PlayAnime(-1);
   if (Ui()) Ui()->ShowRythmJudge(0);
 }
 
@@ -320,22 +320,22 @@ void Mode_Rhythm_0::FinishGame(bool result) {
   levelFinishEvent();
   isActive = false;
   if (result) {
-    as::Face("Default");
-    as::PlayAnime(-1);
-    as::Wait("", 1.2f, [this] { WinContinuation(); });
+    links::Face("Default");
+    links::PlayAnime(-1);
+    links::Wait(1.2f, "", [this] { WinContinuation(); });
     return;
   }
-  as::Face("Fail");
-  as::PlayAnime(-2);
-  as::Wait("", 0.8f, [this] {
+  links::Face("Fail");
+  links::PlayAnime(-2);
+  links::Wait(0.8f, "", [this] {
     GameManager* gm = Gm();
     UiManager* ui = Ui();
     if (!gm || !ui) return;
-    const bool ads = as::CanShowAds();
+    const bool ads = links::CanShowAds();
     ui->SetSettlementButtonsGroup(ads);
     if (ads && gm->canReviveCount > 0) {
       gm->canReviveCount -= 1;
-      as::Wait("", 0.32f, [this] {
+      links::Wait(0.32f, "", [this] {
         if (!Ui()) return;
         Ui()->SetBackBlack(0.32f, 0.64f);
         Ui()->ReviveCoolDown(10, 3, [this] { LoseClosing(); });
@@ -343,14 +343,14 @@ void Mode_Rhythm_0::FinishGame(bool result) {
       });
       return;
     }
-    as::Wait("", 0.64f, [this] { LoseClosing(); });
+    links::Wait(0.64f, "", [this] { LoseClosing(); });
   });
 }
 
 void Mode_Rhythm_0::LoseClosing() {
   if (Gm()) Gm()->ViceExpEqualRealExp();
   if (!Ui()) return;
-  Ui()->SetSettlementTitle(as::LocalizedOr("Fail", "Try Again!"));
+  Ui()->SetSettlementTitle(links::LocalizedOr("Fail", "Try Again!"));
   Ui()->ShowHideSettlementGainCase(false);
   Ui()->SetBackBlack(0.32f, 0.64f);
   Ui()->ShowPanel({"Settlement"});
@@ -361,13 +361,13 @@ void Mode_Rhythm_0::WinContinuation() {
   UiManager* ui = Ui();
   if (!gm || !ui) return;
   if (gm->JudgeFigureCanUpLevel()) {
-    gm->figureUpLevelFinishEvent = VoidEvent([this] { as::Wait("", 1.2f, [this] { FinishGame(true); }); });
+    gm->figureUpLevelFinishEvent = VoidEvent([this] { links::Wait(1.2f, "", [this] { FinishGame(true); }); });
     gm->JudgeFigureCanUpLevelAndUpLevel();
     return;
   }
-  if (gm->SwitchGameMode("TossUp", false) && as::IsTossModeBeFinish()) {
+  if (gm->SwitchGameMode("TossUp", false) && links::IsTossModeBeFinish()) {
     ui->SetFrontBlack(0.48f, 1);
-    as::Wait("", 0.64f, [] {
+    links::Wait(0.64f, "", [] {
       if (UiManager::instance) UiManager::instance->SetFrontBlack(0.32f, 0);
       if (GameManager::instance) {
         GameManager::instance->InitGame();
@@ -376,11 +376,11 @@ void Mode_Rhythm_0::WinContinuation() {
     });
     return;
   }
-  ui->SetSettlementButtonsGroup(as::CanShowAds());
+  ui->SetSettlementButtonsGroup(links::CanShowAds());
   // The hits paid their experience already: the screen gets its own title and no stale payout line.
-  ui->SetSettlementTitle(as::LocalizedOr("Win", "Good Job!"));
+  ui->SetSettlementTitle(links::LocalizedOr("Win", "Good Job!"));
   ui->ShowHideSettlementGainCase(false);
-  as::Wait("", 0.64f, [] {
+  links::Wait(0.64f, "", [] {
     if (!UiManager::instance) return;
     UiManager::instance->SetBackBlack(0.32f, 0.64f);
     UiManager::instance->ShowPanel({"Settlement"});

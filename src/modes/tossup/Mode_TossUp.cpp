@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "game/GameManager.h"
 #include "input/Camera_Ctrl.h"
-#include "modes/arrow/ArrowSupport.h"
+#include "game/GameLinks.h"
 #include "modes/arrow/Mode_Arrow.h"
 #include "modes/tossup/TossUpScene_Base.h"
 #include "services/NimbusAdsInstance.h"
@@ -27,14 +27,17 @@
 #include "units/TossItem_Ctrl.h"
 #include "util/Public_Ctrl.h"
 
+using game_links::Clock;
+using game_links::ClockState;
+
 HOIST_REGISTER_COMPONENT(Mode_TossUp)
 
-namespace as = arrow_support;
+namespace links = game_links;
+using game_links::Gm;
+using game_links::Store;
+using game_links::Ui;
 
 namespace {
-UiManager* Ui() { return UiManager::instance; }
-GameManager* Gm() { return GameManager::instance; }
-PlayerStorageData_Ctrl* Store() { return PlayerStorageData_Ctrl::instance; }
 FigureStorageData* Figure() { return Store() ? Store()->currentFigureData() : nullptr; }
 
 constexpr float kLockTime = 1.2f;        // seconds of control lost after every tap that reached the catch test
@@ -43,7 +46,6 @@ constexpr float kLaterCatch = 0.32f;     // with two or more, value < this × th
 constexpr float kTeachTimeScale = 0.0016f;
 constexpr float kItemSmallest = 0.16f;   // scale of the item at the top of its shrink
 constexpr float kMultiple = 2.5f;        // the advert's payout multiplier
-constexpr int kUnscaledClock = 2;        // Public_Ctrl clock choice
 
 // value / stage, reading a stage of zero or less as "already there".
 float Over(float value, float stage) { return stage > 0 ? value / stage : 1.0f; }
@@ -135,31 +137,27 @@ float Mode_TossUp::NextTarget(int tossesMade) {
 
 void Mode_TossUp::InitGame(int /*level*/) {
   isMustFinish = false;
-  if (!CheckScene()) return;
+  if (!CheckScene() || !ManagersReady()) return;
   tossUpScene->Init(0);
   GameManager* gm = Gm();
-  int figure = as::CurrentFigureIndex();
-  if (gm) {
-    gm->FigurePutItemDown(figure);
-    Figure_Ctrl_0* body = gm->currentBody();
-    Animator* anime = body ? body->anime() : nullptr;
-    if (anime && tossUpScene->unitCase) {
-      Transform* model = anime->transform();
-      model->SetParent(tossUpScene->unitCase, true);
-      model->SetPosition(tossUpScene->unitCase->position());
-      model->SetLocalScale(Vector3(1, 1, 1));
-    }
-    if (body) body->PlayAnime(1, 0);
+  int figure = links::CurrentFigureIndex();
+  gm->FigurePutItemDown(figure);
+  Figure_Ctrl_0* body = gm->currentBody();
+  Animator* anime = body ? body->anime() : nullptr;
+  if (anime && tossUpScene->unitCase) {
+    Transform* model = anime->transform();
+    model->SetParent(tossUpScene->unitCase, true);
+    model->SetPosition(tossUpScene->unitCase->position());
+    model->SetLocalScale(Vector3(1, 1, 1));
   }
-  if (Ui()) {
-    Ui()->AppendPanel({"Public"});
-    Ui()->SetExpStages(1, 0);
-    Ui()->ShowHideExpStages(false, 0);
-  }
+  if (body) body->PlayAnime(1, 0);
+  Ui()->AppendPanel({"Public"});
+  Ui()->SetExpStages(1, 0);
+  Ui()->ShowHideExpStages(false, 0);
   gameStage = 0;
   energy = energyCount();
   energyText_ = std::to_string(energy);
-  if (Ui()) Ui()->SetTossUpEnergy_Text(energyText_);
+  Ui()->SetTossUpEnergy_Text(energyText_);
   touchCount = 0;
   targetValue = 0;
   currentTopValue = 0;
@@ -175,24 +173,20 @@ void Mode_TossUp::InitGame(int /*level*/) {
   if (pack && pack->type == TossUpStageRecordDataType::Reference && pack->bestTarget)
     pack->bestTarget->SetPosition(tossUpScene->topPoint->position());
   tossUpScene->SetValue(0, false);
-  PlayerStorageData* record = as::Record();
-  if (gm && as::IsHeaveTeach() && record && !record->isBeenPlayTossUp) gm->isTeach = true;
-  if (gm) gm->canReviveCount = 1;
+  PlayerStorageData* record = links::Record();
+  if (links::IsHeaveTeach() && record && !record->isBeenPlayTossUp) gm->isTeach = true;
+  gm->canReviveCount = 1;
 }
 
 void Mode_TossUp::StartGame() {
   isMustFinish = false;
-  if (!CheckScene()) return;
+  if (!CheckScene() || !ManagersReady()) return;
   if (Camera_Ctrl::instance) Camera_Ctrl::instance->SetCameraDistancePerformance(tossUpScene->cameraSize(), 0);
-  GameManager* gm = Gm();
-  int figure = as::CurrentFigureIndex();
-  if (gm) gm->FigureShowHideItem(figure, false);
-  if (Ui()) {
-    Ui()->ShowPanel({"Game", "Public"});
-    Ui()->SeMaxtForceText_0(std::to_string(as::CurrentFigureForce()));
-    Ui()->ShowHideForceProgress_0(false, 0);
-    Ui()->ShowHideExpStages(false, 0);
-  }
+  Gm()->FigureShowHideItem(links::CurrentFigureIndex(), false);
+  Ui()->ShowPanel({"Game", "Public"});
+  Ui()->SeMaxtForceText_0(std::to_string(links::CurrentFigureForce()));
+  Ui()->ShowHideForceProgress_0(false, 0);
+  Ui()->ShowHideExpStages(false, 0);
   if (currentItem) currentItem->gameObject()->SetActive(false);
   currentItem = nullptr;
   if (itemGroup.Count() > 0) {
@@ -213,7 +207,7 @@ void Mode_TossUp::StartGame() {
     item->Init(t->childCount() > 0 ? t->GetChild(0) : t);
   }
   ItemToHand();
-  as::Wait("", 0.64f, [this] { isActive = true; });
+  links::Wait(0.64f, "", [this] { isActive = true; });
   if (mode_Arrow) {
     mode_Arrow->RandomRoundData(0.5f, 1, 0.2f, 0.24f, 0.2f, 0.74f, 1, 0.024f, 0.064f, 0.04f);
     mode_Arrow->roundFinishEvent = VoidEvent([this] {
@@ -226,8 +220,8 @@ void Mode_TossUp::StartGame() {
       Gm()->NextRound();
     });
   }
-  as::PlayAnime(2);
-  as::SetAnimFloat("Blend", 0);
+  links::PlayAnime(2);
+  links::SetAnimFloat("Blend", 0);
 }
 
 // The item back in the hand: under "body_pos" at its origin, its place relative to the top point kept.
@@ -251,36 +245,36 @@ void Mode_TossUp::ItemToHand() {
 void Mode_TossUp::RunGame() {
   if (!isActive || !tossUpScene) return;
   if (keepAutoToss) isAutoToss = true;
-  bool tapped = Input::GetMouseButtonDown(0) && !as::PointerOverUi();
+  bool tapped = Input::GetMouseButtonDown(0) && !links::PointerOverUi();
   bool autoLow = isAutoToss && tossUpScene->value <= kLaterCatch * currentTopValue;
   if ((gameStage == 0 || gameStage == 4) && (tapped || autoLow) && canControl && energy > 0) {
-    as::PlayAnime(3);
+    links::PlayAnime(3);
     canControl = false;
     // Counted in unscaled time: the tutorial's slow motion must not stretch the lock to minutes.
     if (Public_Ctrl* pc = Public_Ctrl::Instance())
-      pc->WaitTimeToDo(kLockTime, kUnscaledClock, "", VoidEvent([this] {
+      pc->WaitTimeToDo(kLockTime, ClockState(Clock::Unscaled), "", VoidEvent([this] {
                          canControl = true;
-                         if (isActive) as::PlayAnime(2);
+                         if (isActive) links::PlayAnime(2);
                        }));
     else
       canControl = true;
     float v = tossUpScene->value;
     if (touchCount == 0) {
       isRunGameTime = true;
-      if (Ui()) Ui()->ShowHideTossUp_Case(true, 0.32f);
+      Ui()->ShowHideTossUp_Case(true, 0.32f);
     }
     if (!CatchWindowHolds(v, touchCount)) return;  // too early: the tap is wasted
     TryToss();
   }
   if (gameStage == 1) Launch();
-  if (Gm() && Gm()->isTeach && touchCount == 0 && Ui()) Ui()->ShowHideGameGuideClickHand(true);
+  if (Gm()->isTeach && touchCount == 0) Ui()->ShowHideGameGuideClickHand(true);
   if (isRunGameTime) gameTime += Time::deltaTime();
 }
 
 void Mode_TossUp::TryToss() {
   if (!isMustFinish) {
     isAutoToss = false;
-    if (Ui()) Ui()->ShowHideGameGuideClickHand(false);
+    Ui()->ShowHideGameGuideClickHand(false);
     Time::SetTimeScale(1);
     if (currentItem) {
       currentItem->transform()->SetParent(tossUpScene->topPoint, true);
@@ -292,9 +286,9 @@ void Mode_TossUp::TryToss() {
     gameStage = 1;
     touchCount += 1;
     RollMustFinish();
-    if (Ui()) Ui()->SetTossUpEnergy_Text(energyText_);
+    Ui()->SetTossUpEnergy_Text(energyText_);
   }
-  if (Gm()) Gm()->DeviceShake(1);
+  Gm()->DeviceShake(1);
 }
 
 void Mode_TossUp::RollMustFinish() {
@@ -331,11 +325,11 @@ void Mode_TossUp::Launch() {
     if (item->spriteRenderer()) item->spriteRenderer()->sprite = item->upSprite;
   tossUpScene->SetValue(0, false);
   lastValue = 0;
-  as::Stop("TossUpDown");
+  links::Stop("TossUpDown");
   float T = tossUpScene->tossUpStageTimeDataGroup.Item(targetValue)->TossTime(tossUpScene->GetProgressByValue(targetValue));
   const TossUpStageMoveCurveDataPack* curve = tossUpScene->tossUpStageMoveCurveDataGroup.Item(targetValue);
-  as::Keep(
-      "TossUp", T, [this, T, curve](float r) { FlightStep(r, T, curve); }, [this] { Landing(); });
+  links::Keep(
+      T, "TossUp", [this, T, curve](float r) { FlightStep(r, T, curve); }, [this] { Landing(); });
 }
 
 void Mode_TossUp::RaiseTops(float v, bool withTargets) {
@@ -406,8 +400,8 @@ void Mode_TossUp::Landing() {
   }
   if (D <= 0) D = 0.01f;
   Vector3 low = tossUpScene->lowPoint->localPosition();
-  as::Keep(
-      "TossUpDown", D,
+  links::Keep(
+      D, "TossUpDown",
       [this, start, low, D](float r) {
         if (!currentItem || !tossUpScene) return;
         float f = Mathf::Clamp01(tossUpScene->fallGroundCurve.Evaluate(1 - r / D));
@@ -418,7 +412,7 @@ void Mode_TossUp::Landing() {
 
 void Mode_TossUp::GroundHit() {
   if (!isActive) return;  // a drop that ended after the game did
-  as::CameraShake(0.64f, 0.016f, 20);
+  links::CameraShake(0.64f, 0.016f, 20);
   if (groundDust && currentItem) {
     Vector3 at = currentItem->transform()->position();
     groundDust->transform()->SetPosition(Vector3(at.x, tossUpScene->lowPoint->position().y - 0.2f, at.z));
@@ -467,27 +461,27 @@ void Mode_TossUp::LateRunGame() {
 // ---- the end of a game ----
 
 void Mode_TossUp::FinishGame(bool /*result*/) {
-  if (PlayerStorageData* record = as::Record()) record->isBeenPlayTossUp = true;
+  if (PlayerStorageData* record = links::Record()) record->isBeenPlayTossUp = true;
   isActive = false;
   Time::SetTimeScale(1);
   GameManager* gm = Gm();
   if (gm) gm->FinishGame();
   FigureStorageData* f = Figure();
-  int gain = as::MoneyGainByLevel(f ? f->levelCount() : 0);
+  int gain = links::MoneyGainByLevel(f ? f->levelCount() : 0);
   float factor = PayoutFactor(touchCount, energyCount()) + Random::Range(0.0f, 0.5f);
   gainMoney = std::max(0, static_cast<int>(std::ceil(factor * static_cast<float>(gain))));
-  as::PlayAnime(-1);
+  links::PlayAnime(-1);
   if (Ui()) Ui()->ShowHideGameGuideClickHand(false);
-  bool revive = as::CanShowAds() && gm && gm->canReviveCount > 0 && touchCount >= 2 && Store() &&
+  bool revive = links::CanShowAds() && gm && gm->canReviveCount > 0 && touchCount >= 2 && Store() &&
                 Store()->isTossUpHaveRivive;
   if (revive) {
     gm->canReviveCount -= 1;
-    as::Wait("", 0.32f, [this] { ShowRevive(); });
+    links::Wait(0.32f, "", [this] { ShowRevive(); });
   } else {
-    as::Wait("", 0.64f, [this] { Settlement(); });
+    links::Wait(0.64f, "", [this] { Settlement(); });
   }
   if (f) f->tossUpBestValue = bestTopValue;
-  as::SaveData();
+  links::Save();
 }
 
 void Mode_TossUp::ShowRevive() {
@@ -504,13 +498,13 @@ void Mode_TossUp::Settlement() {
   if (!ui || !gm) return;
   gm->multipleMoney = static_cast<int>(std::ceil(static_cast<float>(gainMoney) * kMultiple));
   // Nothing to multiply: the plain buttons.
-  ui->SetSettlementButtonsGroup(as::CanShowAds() && gm->multipleMoney > 0);
+  ui->SetSettlementButtonsGroup(links::CanShowAds() && gm->multipleMoney > 0);
   ui->SetMultipleMoneyCase(gm->multipleMoney);
   ui->ShowHideSettlementGainCase(true);
   ui->SetSettlementGainCase(gainMoney);
-  ui->SetSettlementTitle(as::LocalizedOr("Win", "Good Job!"));
+  ui->SetSettlementTitle(links::LocalizedOr("Win", "Good Job!"));
   int money = gainMoney;
-  as::Wait("", 0.64f, [money] {
+  links::Wait(0.64f, "", [money] {
     UiManager* u = Ui();
     if (!u) return;
     if (RatePanel::CanShow()) u->OpenPopup("Score");
@@ -524,19 +518,18 @@ void Mode_TossUp::Settlement() {
 }
 
 void Mode_TossUp::Revive() {
+  if (!ManagersReady()) return;
   isMustFinish = false;
   isActive = true;
   canControl = true;
   isAutoToss = true;
-  if (Ui()) {
-    Ui()->ShowPanel({"Game", "Public"});
-    Ui()->SetBackBlack(0, 0);
-  }
+  Ui()->ShowPanel({"Game", "Public"});
+  Ui()->SetBackBlack(0, 0);
   gameStage = 0;
   gameTime = 0;
   if (tossUpScene) tossUpScene->SetValue(0, false);
-  as::PlayAnime(2);
-  as::SetAnimFloat("Blend", 0);
+  links::PlayAnime(2);
+  links::SetAnimFloat("Blend", 0);
   ItemToHand();
 }
 

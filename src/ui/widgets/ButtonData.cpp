@@ -9,11 +9,14 @@
 #include "engine/ui/Slider.h"
 #include "ui/widgets/WidgetBinding.h"
 #include "util/Public_Ctrl.h"
+#include "game/GameLinks.h"
+
+using game_links::Clock;
+using game_links::ClockState;
 
 HOIST_REGISTER_COMPONENT(ButtonData)
 
 namespace {
-constexpr int kClockPausable = 1;  // scaled time, unscaled while the time scale is 0
 }
 
 Button* ButtonData::button() {
@@ -34,7 +37,7 @@ void ButtonData::SliderOnOff(bool OnOff, bool isPerformance) {
   const float start = s->value();
   const float target = OnOff ? 1.0f : 0.0f;
   if (Public_Ctrl* pc = Public_Ctrl::Instance()) {
-    pc->KeepTimeDoing(kSlideTime, kClockPausable, "", [s, start, target](float r) {
+    pc->KeepTimeDoing(kSlideTime, ClockState(Clock::Pausable), "", [s, start, target](float r) {
       if (s->IsValid()) s->SetValue(Mathf::Lerp(target, start, r / kSlideTime));
     }, nullptr);
   } else {
@@ -58,7 +61,7 @@ void ButtonData::SizeAnime(float size) {
   }
   // One run per button: a new press replaces the running squash of the same button only.
   const std::string name = std::to_string(gameObject()->GetInstanceID()) + "Button_SizeAnime";
-  pc->KeepTimeDoing(kSizeTime, kClockPausable, name, [t, s0, target](float r) {
+  pc->KeepTimeDoing(kSizeTime, ClockState(Clock::Pausable), name, [t, s0, target](float r) {
     t->SetLocalScale(Vector3::Lerp(target, s0, Mathf::Clamp01(r / kSizeTime)));
   }, nullptr);
 }
