@@ -155,6 +155,35 @@ TEST_F(MediaTextureCache, OverTheBudgetTheLeastRecentlyDrawnTexturesGo) {
   EXPECT_EQ(cache.textureCount(), 3u);
 }
 
+TEST_F(MediaTextureCache, HeldTexturesCountAgainstTheBudgetAndPrefetchesFillAtMostHalfOfIt) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto a = Picture("#ff0000"), b = Picture("#00ff00"), c = Picture("#0000ff"), d = Picture("#ffff00");
+  auto settle = [&] {
+    for (int i = 0; i < 500 && cache.backgroundJobs() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    cache.BeginFrame();
+  };
+  cache.BeginFrame();
+  cache.Get(*a, 200, 100);
+  const size_t one = cache.textureBytes();
+  cache.SetBudget(3 * one + 100);
+  cache.SetReservedBytes(2 * one);  // a frame target, say: room for one picture is left
+  cache.BeginFrame();
+  cache.Get(*b, 200, 100);  // a goes
+  EXPECT_EQ(cache.textureCount(), 1u);
+  EXPECT_LE(cache.textureBytes() + 2 * one, 3 * one + 100);
+  // With b held, a second picture would pass half the budget: the prefetch is not kept as a texture.
+  cache.SetReservedBytes(0);
+  cache.Prefetch(*c, 200, 100);
+  settle();
+  EXPECT_EQ(cache.textureCount(), 1u);
+  cache.Get(*c, 200, 100);  // drawn, it is made after all
+  EXPECT_EQ(cache.textureCount(), 2u);
+  cache.SetBudget(8 * one);
+  cache.Prefetch(*d, 200, 100);
+  settle();
+  EXPECT_EQ(cache.textureCount(), 3u);  // room enough: kept, so its first draw costs nothing
+}
+
 TEST_F(MediaTextureCache, APrefetchedPictureCostsItsFrameNoRasterising) {
   TextureCache cache(renderer(), {1080, 1920});
   auto red = Picture("#ff0000");

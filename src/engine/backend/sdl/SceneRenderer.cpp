@@ -442,6 +442,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera* cam) {
 
 void SceneRenderer::Draw(Scene& scene) {
   stats_ = RenderStats{};
+  const size_t page = static_cast<size_t>(atlas_.pageSize());
+  textures_.SetReservedBytes(heldTextureBytes_ + static_cast<size_t>(atlas_.pageCount()) * page * page * 4);
   textures_.BeginFrame();
   SetClip(nullptr);
   Camera* cam = Camera::main();
@@ -472,7 +474,7 @@ void SceneRenderer::Draw(Scene& scene) {
 
 size_t SceneRenderer::textureBytes() const {
   const size_t page = static_cast<size_t>(atlas_.pageSize());
-  return textures_.textureBytes() + static_cast<size_t>(atlas_.pageCount()) * page * page * 4;
+  return textures_.textureBytes() + static_cast<size_t>(atlas_.pageCount()) * page * page * 4 + heldTextureBytes_;
 }
 
 void SceneRenderer::PrefetchScene(Scene& scene, const Camera* cam) {

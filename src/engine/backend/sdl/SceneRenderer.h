@@ -55,7 +55,9 @@ public:
   int texturesCreated() const { return textures_.texturesCreated() + atlas_.texturesCreated(); }
   TextureCache& textures() { return textures_; }
   // Bytes of every texture the renderer holds: sprite rasters and glyph pages.
-  size_t textureBytes() const;
+  size_t textureBytes() const;  // the cache's, the glyph pages' and the held bytes below
+  // Textures its owner holds (the frame target): they count against the texture budget too.
+  void SetHeldTextureBytes(size_t bytes) { heldTextureBytes_ = bytes; }
   // After the first frame, rasterise in the background what the scene may show later (off by default:
   // a run that draws one frame only would wait for work it never uses).
   void SetPrefetch(bool on) { prefetch_ = on; }
@@ -97,6 +99,7 @@ private:
   FillMesh mesh_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  size_t heldTextureBytes_ = 0;
   // Glyph quads batched per atlas page while one text (or label) is drawn.
   struct PageBatch {
     std::vector<SDL_Vertex> vertices;

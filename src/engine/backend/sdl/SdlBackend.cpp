@@ -76,6 +76,7 @@ bool SdlBackend::OpenDisplay(std::string& error) {
   }
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
   scene_ = std::make_unique<SceneRenderer>(renderer_, options_.logical);
+  if (frame_) scene_->SetHeldTextureBytes(static_cast<size_t>(options_.logical.x) * static_cast<size_t>(options_.logical.y) * 4);
   scene_->textures().SetDiskCache(options_.rasterCacheDir);
   scene_->SetPrefetch(options_.prefetch);
   char line[160];
@@ -234,7 +235,7 @@ void SdlBackend::Draw(Engine& engine) {
 
 size_t SdlBackend::textureBytes() const {
   size_t logical = static_cast<size_t>(options_.logical.x) * static_cast<size_t>(options_.logical.y) * 4;
-  return (scene_ ? scene_->textureBytes() : 0) + (frame_ ? logical : 0);
+  return scene_ ? scene_->textureBytes() : (frame_ ? logical : 0);
 }
 
 void SdlBackend::NoteFirstPresent() {

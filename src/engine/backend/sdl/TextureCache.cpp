@@ -174,7 +174,7 @@ SDL_Texture* TextureCache::Find(uint64_t key) {
 }
 
 void TextureCache::EnforceBudget() {
-  while (bytes_ > budget_) {
+  while (bytes_ + reserved_ > budget_) {
     // The least recently drawn texture that this frame does not use goes first.
     auto victim = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
@@ -251,6 +251,12 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
     else ++read_;
     uploadPixels -= static_cast<int64_t>(d.surface->w) * d.surface->h;
     if (textures_.count(d.key)) {
+      SDL_FreeSurface(d.surface);
+      continue;
+    }
+    // A prefetched picture waits on the disk (when there is a disk cache) rather than crowd the budget.
+    const size_t bytes = static_cast<size_t>(d.surface->w) * static_cast<size_t>(d.surface->h) * 4;
+    if (bytes_ + reserved_ + bytes > budget_ / 2) {
       SDL_FreeSurface(d.surface);
       continue;
     }

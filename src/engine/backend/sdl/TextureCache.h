@@ -10,8 +10,10 @@
 // thread, which also rasterises what Prefetch asks for (pictures the screen will show later), so such a
 // picture costs its frame only the texture upload.
 //
-// The textures stay under a budget (48 MB by default): over it, the least recently drawn textures that the
-// current frame does not use are dropped (and made again if they come back).
+// The textures stay under a budget (48 MB by default, counting the textures its owner holds besides the
+// cache: see SetReservedBytes): over it, the least recently drawn textures that the current frame does not
+// use are dropped (and made again if they come back). Prefetched pictures fill at most half of it, so what
+// is drawn never has to make room for what might be.
 #include <SDL.h>
 
 #include <cstddef>
@@ -43,6 +45,8 @@ public:
   void SetDiskCache(std::filesystem::path folder);
   const std::filesystem::path& diskCache() const { return diskCache_; }
   void SetBudget(size_t bytes) { budget_ = bytes; }
+  // Bytes of textures held outside the cache (a frame target, glyph pages) that count against the budget.
+  void SetReservedBytes(size_t bytes) { reserved_ = bytes; }
 
   // The texture of `sprite` for a drawn size in pixels. PNGs have one texture at their own size. A picture
   // that fails to rasterise is logged once and drawn as the magenta placeholder. Never nullptr.
@@ -94,6 +98,7 @@ private:
   SDL_Texture* white_ = nullptr;
   SDL_Texture* magenta_ = nullptr;
   size_t budget_ = kDefaultBudgetBytes;
+  size_t reserved_ = 0;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   int created_ = 0;
