@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
 #include "game/GameManager_StageLinks.h"
+#include "services/Interface_Ctrl.h"
 
 using namespace stage_links;
 
@@ -245,10 +246,12 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
     RefreshFigureUiButton(CurrentIndex());
   };
   if (currentFigureItemButtonState == 2) {
-    ShowRewarded([this, upgrade]() {
-      beenShowAdsList.push_back("AdsItemLevelUp");
-      upgrade();
-    });
+    Interface_Ctrl::ShowAds(
+        [this, upgrade]() {
+          beenShowAdsList.push_back("AdsItemLevelUp");
+          upgrade();
+        },
+        RewardNotEarned);
   } else if (currentFigureItemButtonState == 0 && PayMoney(price)) {
     upgrade();
   } else {
@@ -273,10 +276,12 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
     RefreshFigureUiButton(CurrentIndex());
   };
   if (currentFigureBodyButtonState == 2) {
-    ShowRewarded([this, grant]() {
-      beenShowAdsList.push_back("AdsAddExp");
-      grant();
-    });
+    Interface_Ctrl::ShowAds(
+        [this, grant]() {
+          beenShowAdsList.push_back("AdsAddExp");
+          grant();
+        },
+        RewardNotEarned);
   } else if (currentFigureBodyButtonState == 0 && PayMoney(price)) {
     grant();
   } else {

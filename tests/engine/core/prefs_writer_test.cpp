@@ -62,6 +62,11 @@ TEST(PrefsWriter, FramesHandOverAndTheLastWriteCompletesAtExit) {
     hoist::PrefsStore store(d.path);
     store.Load();
     store.SetBackgroundWrites(true);
+    // A first file, so every later write has one to keep as the backup (the writer may take all 200
+    // texts below in one write when it wakes late).
+    store.Set("coin", "0");
+    EXPECT_TRUE(store.FlushIfDue(0));
+    store.WaitForWrites();
     for (int i = 1; i <= 200; ++i) {
       store.Set("coin", std::to_string(i));
       EXPECT_TRUE(store.FlushIfDue(i * 0.0125));
@@ -113,6 +118,10 @@ TEST(PrefsWriter, ACopyKilledAtAnyMomentLeavesAWholeFileThatNeverStepsBack) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     }
+    // The first copy is killed only once it has written (a loaded machine may start it late); the
+    // later ones at growing moments of their run.
+    for (int wait = 0; trial == 0 && !fs::exists(d.path / "prefs.json") && wait < 10000; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(15 + 7 * trial));
     ::kill(child, SIGKILL);
     int status = 0;
