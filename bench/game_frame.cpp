@@ -7,7 +7,7 @@
 //                        stands for but doing nothing. The engine's own cost of a scene this size; its
 //                        counter game_over_idle is the game frame's CPU time over this one's, in one run of both.
 //
-//   ./dev bench game_frame      (or build/<dir>/bench_game_frame)
+//   ./dev exec bench_game_frame      (the release build, build/release)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

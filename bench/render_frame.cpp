@@ -7,7 +7,7 @@
 //                          change every frame): our renderer alone, as the game draws.
 // Both count textures created and heap allocations per steady frame (both should be 0).
 //
-//   ninja -C build/bench bench_render_frame && build/bench/bench_render_frame
+//   SDL_VIDEODRIVER=offscreen ./dev exec bench_render_frame   (the release build, build/release)
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>

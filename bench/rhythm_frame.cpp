@@ -5,7 +5,7 @@
 //   BM_RhythmNoteStream          a note every 1/12 s, each expiring unplayed a second later: about twelve
 //                                live notes, one spawn (from the pool) and one miss every ~7 frames
 //
-//   ./dev bench rhythm_frame      (or build/<dir>/bench_rhythm_frame)
+//   ./dev exec bench_rhythm_frame      (or ./dev bench BM_Rhythm)
 #include <benchmark/benchmark.h>
 
 #include <memory>

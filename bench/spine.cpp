@@ -7,8 +7,7 @@
 //                       a link, a rename), /1 hands the text to the store's writer thread
 //   SerialiseRecord     the stored text of a five-figure record
 //
-//   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOIST_TESTS=OFF && ninja -C build/bench bench_spine
-//   build/bench/bench_spine
+//   ./dev exec bench_spine       (the release build, build/release)
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

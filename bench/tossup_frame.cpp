@@ -4,7 +4,7 @@
 // such a frame makes. The flight is made endless (one toss of a million seconds whose curve holds its
 // peak) so that no toss starts or ends inside the measurement.
 //
-//   ./dev bench tossup_frame      (or build/release/bench_tossup_frame)
+//   ./dev exec bench_tossup_frame      (or ./dev bench BM_TossUp)
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // allocations such frames make. A turning frame may start the pointer's tick (a timed action) as a sector
 // edge passes, so its count is not zero by rule; the dance frame should make none.
 //
-//   ./dev bench wheel_frame      (or build/<dir>/bench_wheel_frame)
+//   ./dev exec bench_wheel_frame      (or ./dev bench BM_Wheel)
 #include <benchmark/benchmark.h>
 
 #include <memory>

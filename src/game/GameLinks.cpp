@@ -24,10 +24,6 @@
 #include "units/Figure_Ctrl_0.h"
 #include "util/Public_Ctrl.h"
 
-#if __has_include("services/Interface_Ctrl.h")
-#include "services/Interface_Ctrl.h"
-#define HOIST_LINKS_HAVE_INTERFACE 1
-#endif
 #if __has_include("units/Item_Ctrl_0.h")
 #include "units/Item_Ctrl_0.h"
 #define HOIST_LINKS_HAVE_ITEMS 1
@@ -230,27 +226,8 @@ void RequestInterstitial() {
   if (NimbusAdsInstance::instance) NimbusAdsInstance::instance->ShowNGS(false);
 }
 
-namespace {
-// The advert service is reached in whichever form it offers (a static or an instance ShowAds).
-#ifdef HOIST_LINKS_HAVE_INTERFACE
-template <class I = Interface_Ctrl>
-auto ShowAdsVia(std::function<void()>& reward, std::function<void()>& fail, int)
-    -> decltype(I::ShowAds(reward, fail), void()) {
-  I::ShowAds(reward, fail);
-}
-#endif
-[[maybe_unused]] void ShowAdsVia(std::function<void()>&, std::function<void()>&, ...) {
-  Debug::LogWarning("ShowRewarded: no advert service in this build");
-}
-}  // namespace
-
 void RewardNotEarned() {
   if (Ui()) Ui()->ShowToast("NeedWholeVideo", "Watch the whole video to get the reward");
-}
-
-void ShowRewarded(std::function<void()> reward) {
-  std::function<void()> fail = RewardNotEarned;
-  ShowAdsVia(reward, fail, 0);
 }
 
 float CameraOrthographicSize() {

@@ -109,8 +109,9 @@ bool CanShowAds();
 void RequestInterstitial();
 // A rewarded advert; `reward` runs only when the player earned it. Without an advert service the offer is
 // only logged.
-void ShowRewarded(std::function<void()> reward);
-void RewardNotEarned();  // a video closed before its end pays nothing; the player is told why
+// A video closed before its end pays nothing; the player is told why (the failure action handed to
+// Interface_Ctrl::ShowAds with a rewarded advert).
+void RewardNotEarned();
 float CameraOrthographicSize();
 void CameraShake(float seconds, float range, float speed);
 // Plays a random clip of the game manager's voice group `group` on `source` at volume 1.

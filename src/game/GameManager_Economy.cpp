@@ -24,6 +24,7 @@
 #include "input/Camera_Ctrl.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
+#include "services/Interface_Ctrl.h"
 
 using namespace game_links;
 
@@ -259,10 +260,12 @@ void GameManager::PayMoneyUpFigureItemLevel(int figureIndex) {
     RefreshFigureUiButton(CurrentFigureIndex());
   };
   if (currentFigureItemButtonState == 2) {
-    ShowRewarded([this, upgrade]() {
-      beenShowAdsList.push_back("AdsItemLevelUp");
-      upgrade();
-    });
+    Interface_Ctrl::ShowAds(
+        [this, upgrade]() {
+          beenShowAdsList.push_back("AdsItemLevelUp");
+          upgrade();
+        },
+        RewardNotEarned);
   } else if (currentFigureItemButtonState == 0 && PayMoney(price)) {
     upgrade();
   } else {
@@ -287,10 +290,12 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
     RefreshFigureUiButton(CurrentFigureIndex());
   };
   if (currentFigureBodyButtonState == 2) {
-    ShowRewarded([this, grant]() {
-      beenShowAdsList.push_back("AdsAddExp");
-      grant();
-    });
+    Interface_Ctrl::ShowAds(
+        [this, grant]() {
+          beenShowAdsList.push_back("AdsAddExp");
+          grant();
+        },
+        RewardNotEarned);
   } else if (currentFigureBodyButtonState == 0 && PayMoney(price)) {
     grant();
   } else {

@@ -19,6 +19,34 @@
 #include "services/NimbusAdsInstance.h"
 #include "stage_rig.h"
 
+// The stage rig, for the money and experience cases.
+class EconomyStage : public StageRig {
+protected:
+  // The money box and the coin template the real canvas has under "Public": AddMoney aims its coins at
+  // the money text and flies copies of the template there.
+  void AddMoneyBoxAndCoinTemplate() {
+    GameObject* pub = Find("Public");
+    ASSERT_NE(pub, nullptr);
+    GameObject* box = GameObject::Create("Money_Case", pub);
+    box->AddComponent<RectTransform>();
+    box->AddComponent<Image>();
+    GameObject* text = GameObject::Create("Money_Text", box);
+    text->AddComponent<RectTransform>();
+    moneyText = text->AddComponent<Text>();
+    GameObject* coin = GameObject::Create("FlyParticle_Image", pub);
+    coin->AddComponent<RectTransform>();
+    coin->AddComponent<Image>();
+    coin->SetActive(false);
+  }
+  static std::vector<GameObject*> CoinsInFlight() {
+    std::vector<GameObject*> flying;
+    for (GameObject* o : Public_Ctrl::PoolObjects("Particle", "FlyParticle_Image"))
+      if (o->activeSelf()) flying.push_back(o);
+    return flying;
+  }
+  Text* moneyText = nullptr;
+};
+
 TEST(EconomyTables, CoinsAreAFifthOfTheAmountRoundedUpWithinTheLimit) {
   struct Case { int amount, limit, coins; };
   for (const Case& c : {Case{100, 40, 20}, Case{1000, 40, 40}, Case{3, 40, 1}, Case{0, 40, 0}, Case{-50, 40, 0},
@@ -63,7 +91,7 @@ TEST(EconomyTables, ProvisionalExperienceDotsAreNeverMoreThanAFractionOfASecondA
   EXPECT_EQ(few.back().shown, 15);
 }
 
-TEST_F(StageRig, PayingMoreThanThePlayerHasChangesNothing) {
+TEST_F(EconomyStage, PayingMoreThanThePlayerHasChangesNothing) {
   Load(R"({"money":50})");
   EXPECT_FALSE(gm->PayMoney(51));
   EXPECT_EQ(store->playerData.money, 50);
@@ -72,17 +100,28 @@ TEST_F(StageRig, PayingMoreThanThePlayerHasChangesNothing) {
   EXPECT_EQ(store->playerData.money, 0);
 }
 
-TEST_F(StageRig, AddMoneyAddsAtOnceAndTheCoinsFollow) {
+TEST_F(EconomyStage, AddMoneyAddsAtOnceAndTheCoinsFollow) {
   Load(R"({"money":10})");
+  AddMoneyBoxAndCoinTemplate();
   gm->AddMoney(100, Vector3(540, 960, 0), 40);
   EXPECT_EQ(store->playerData.money, 110);
   EXPECT_TRUE(store->saveRequested());
+  // A coin for every fifth of the amount takes off; the money box counts up only when the first lands.
+  const std::vector<GameObject*> coins = CoinsInFlight();
+  EXPECT_EQ(coins.size(), static_cast<size_t>(AddMoneyCoinCount(100, 40)));
+  for (GameObject* c : coins) EXPECT_EQ(c->GetComponent<Image>()->color, Color::white());
+  EXPECT_NE(moneyText->text, "110");
+  Seconds(2);
+  EXPECT_TRUE(CoinsInFlight().empty()) << "every coin has landed";
+  EXPECT_EQ(moneyText->text, "110");
+  // Money taken away flies no coins.
   gm->AddMoney(-10, Vector3(), 40);
   EXPECT_EQ(store->playerData.money, 100);
+  EXPECT_TRUE(CoinsInFlight().empty());
   Seconds(2);
 }
 
-TEST_F(StageRig, ProvisionalExperienceIsCommittedByAWinAndDroppedByALoss) {
+TEST_F(EconomyStage, ProvisionalExperienceIsCommittedByAWinAndDroppedByALoss) {
   Load(R"({"figureDatas":[{"name":"Muscle","exp":7}]})");
   gm->ViceExpEqualRealExp();
   EXPECT_EQ(store->viceExp, 7);
@@ -101,7 +140,7 @@ TEST_F(StageRig, ProvisionalExperienceIsCommittedByAWinAndDroppedByALoss) {
 
 // Stored and earned values near the int limit: additions hold at the maximum (the sanitizer build stops on
 // a signed overflow), and stored values beyond what the game uses are held at the edge of their range.
-TEST_F(StageRig, AdditionsNearTheIntLimitSaturate) {
+TEST_F(EconomyStage, AdditionsNearTheIntLimitSaturate) {
   Load(R"({"money":2147483600,"figureDatas":[{"name":"Muscle","exp":2147483600,"hideLevel":2147483647}]})");
   EXPECT_EQ(Record(0).hideLevel, kMaxStoredLevel) << "a stored level is held at the game's range";
   gm->AddMoney(100, Vector3(540, 960, 0), 40);
@@ -124,7 +163,7 @@ TEST_F(StageRig, AdditionsNearTheIntLimitSaturate) {
 }
 
 // The item and body button states as the card shows them.
-class ButtonStates : public StageRig {
+class EconomyButtonStates : public StageRig {
 protected:
   int ItemState() {
     if (Find("Item_Button")->transform()->Find("Max_Case")->gameObject()->activeSelf()) return 3;
@@ -145,7 +184,7 @@ protected:
   }
 };
 
-TEST_F(ButtonStates, TheStatesFollowMoneyTheLaddersAndTheAdvertOffers) {
+TEST_F(EconomyButtonStates, TheStatesFollowMoneyTheLaddersAndTheAdvertOffers) {
   Load();
   ASSERT_FALSE(gm->isFirstHideAds);
   NimbusAdsInstance* ads = GameObject::Create("Ads")->AddComponent<NimbusAdsInstance>();
@@ -190,7 +229,7 @@ TEST_F(ButtonStates, TheStatesFollowMoneyTheLaddersAndTheAdvertOffers) {
             GameData_Ctrl::instance->itemTeam[0]->goodsDatas[2].sprite);
 }
 
-TEST_F(StageRig, BuyingTheNextItemPaysItsPriceAndDressesTheFigure) {
+TEST_F(EconomyStage, BuyingTheNextItemPaysItsPriceAndDressesTheFigure) {
   Load(R"({"money":100000})");
   const int price = store->GetArrowShopPriceByLevel(0);
   Unit_Base* before = Item(0);
@@ -206,7 +245,7 @@ TEST_F(StageRig, BuyingTheNextItemPaysItsPriceAndDressesTheFigure) {
   EXPECT_EQ(Record(0).itemIndex, 1) << "not affordable and no advert: nothing";
 }
 
-TEST_F(StageRig, ExperienceCannotBeBoughtAtTheLastSkin) {
+TEST_F(EconomyStage, ExperienceCannotBeBoughtAtTheLastSkin) {
   Load(R"({"money":100000,"figureDatas":[{"name":"Muscle","level":4,"exp":3}]})");
   gm->PayMoneyAddCurrentFigureExp();
   Seconds(0.5f);

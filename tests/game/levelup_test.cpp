@@ -6,7 +6,10 @@ namespace {
 constexpr float kFrame = 0.0125f;
 }
 
-TEST_F(StageRig, AFigureLevelsWhenItsExperienceReachesTheNeedAndNeverPastItsLastSkin) {
+// The stage rig, for the level-up cases.
+class LevelUpStage : public StageRig {};
+
+TEST_F(LevelUpStage, AFigureLevelsWhenItsExperienceReachesTheNeedAndNeverPastItsLastSkin) {
   Load();
   const int need0 = store->LevelNeedExp(0);
   struct Case { int level, exp; bool can; };
@@ -22,7 +25,7 @@ TEST_F(StageRig, AFigureLevelsWhenItsExperienceReachesTheNeedAndNeverPastItsLast
   EXPECT_EQ(Record(0).exp, 1 << 30);
 }
 
-TEST_F(StageRig, TheLevelUpShowDrainsPausesGrowsAndThenWearsTheNextSkin) {
+TEST_F(LevelUpStage, TheLevelUpShowDrainsPausesGrowsAndThenWearsTheNextSkin) {
   Load();
   const int need = store->LevelNeedExp(0);
   Record(0).exp = need;  // exactly the need: levels and keeps 0
@@ -61,7 +64,7 @@ TEST_F(StageRig, TheLevelUpShowDrainsPausesGrowsAndThenWearsTheNextSkin) {
   EXPECT_NEAR(f->anime()->transform()->localScale().x, Skins(0)[1]->value, 1e-4f);
 }
 
-TEST_F(StageRig, TwoLevelsOfExperienceRunTwoShowsInARow) {
+TEST_F(LevelUpStage, TwoLevelsOfExperienceRunTwoShowsInARow) {
   Load();
   Record(0).exp = store->LevelNeedExp(0) + store->LevelNeedExp(1) + 2;
   int shows = 0;
@@ -79,7 +82,7 @@ TEST_F(StageRig, TwoLevelsOfExperienceRunTwoShowsInARow) {
   EXPECT_EQ(Record(0).level, 2) << "not enough left for a third";
 }
 
-TEST_F(StageRig, TheGrowthShowAloneChangesTheSkinWithoutTakingExperience) {
+TEST_F(LevelUpStage, TheGrowthShowAloneChangesTheSkinWithoutTakingExperience) {
   Load(R"({"figureDatas":[{"name":"Muscle","level":1,"exp":9}]})");
   gm->FigureUpLevelPerformance();
   Seconds(1.6f + 2 * kFrame);
@@ -87,7 +90,7 @@ TEST_F(StageRig, TheGrowthShowAloneChangesTheSkinWithoutTakingExperience) {
   EXPECT_EQ(Record(0).exp, 9);
 }
 
-TEST_F(StageRig, BoughtExperienceThatFillsTheBarLevelsUpAndReturnsToTheMenu) {
+TEST_F(LevelUpStage, BoughtExperienceThatFillsTheBarLevelsUpAndReturnsToTheMenu) {
   Load();
   gm->AddExpPerformance(0, store->LevelNeedExp(0));
   EXPECT_EQ(Record(0).exp, store->LevelNeedExp(0));

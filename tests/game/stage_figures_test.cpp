@@ -16,7 +16,10 @@ void ExpectNear3(Vector3 a, Vector3 b, float eps = 1e-3f) {
 }
 }  // namespace
 
-TEST_F(StageRig, EverySkinOfEveryFigureHasItsPartsFacesAndAgreeingGroups) {
+// The stage rig, for the figure, skin and item cases.
+class FiguresStage : public StageRig {};
+
+TEST_F(FiguresStage, EverySkinOfEveryFigureHasItsPartsFacesAndAgreeingGroups) {
   Load();
   FigureSkinTeam& team = GameData_Ctrl::instance->figureSkinTeam;
   for (int i = 0; i < 3; ++i) {
@@ -46,7 +49,7 @@ TEST_F(StageRig, EverySkinOfEveryFigureHasItsPartsFacesAndAgreeingGroups) {
   }
 }
 
-TEST_F(StageRig, SkinIndexIsClampedButTheBodyIsPooledUnderTheRequestedIndex) {
+TEST_F(FiguresStage, SkinIndexIsClampedButTheBodyIsPooledUnderTheRequestedIndex) {
   Load();
   Figure_Ctrl_0* f = gm->SetFigureSkin(0, 99);
   EXPECT_EQ(Record(0).level, 4);
@@ -70,7 +73,7 @@ TEST_F(StageRig, SkinIndexIsClampedButTheBodyIsPooledUnderTheRequestedIndex) {
   EXPECT_EQ(PoolCount("Muscle", "99"), 1);
 }
 
-TEST_F(StageRig, FacesFollowTheFaceRequestsAndAMissingFaceKeepsTheSprite) {
+TEST_F(FiguresStage, FacesFollowTheFaceRequestsAndAMissingFaceKeepsTheSprite) {
   Load();
   Figure_Ctrl_0* f = gm->SetFigureSkin(1, 2);
   FigureSkinPack* skin = Skins(1)[2];
@@ -91,7 +94,7 @@ TEST_F(StageRig, FacesFollowTheFaceRequestsAndAMissingFaceKeepsTheSprite) {
   skin->hardFace = hard;
 }
 
-TEST_F(StageRig, SwitchFigureClampsAndOnlyRepeatsWhenAskedTo) {
+TEST_F(FiguresStage, SwitchFigureClampsAndOnlyRepeatsWhenAskedTo) {
   Load();
   ASSERT_EQ(store->currentFigureIndex, 0);
   gm->SwitchFigure(2, false);
@@ -112,7 +115,7 @@ TEST_F(StageRig, SwitchFigureClampsAndOnlyRepeatsWhenAskedTo) {
   EXPECT_EQ(store->currentFigureIndex, 2);
 }
 
-TEST_F(StageRig, TheMenusSwitchingArrowTakesOnlyAWholeNumberStep) {
+TEST_F(FiguresStage, TheMenusSwitchingArrowTakesOnlyAWholeNumberStep) {
   Load();
   ASSERT_EQ(gm->gameState, GameState::Idle);
   const hoist::reflect::BindableMethod* step = hoist::reflect::FindBindable("GameManager.SwitchFigureBy");
@@ -142,7 +145,7 @@ TEST_F(StageRig, TheMenusSwitchingArrowTakesOnlyAWholeNumberStep) {
   }
 }
 
-TEST_F(StageRig, SwitchingTheCurrentFiguresItemPreparesTheModeAgainButNotAnotherFigures) {
+TEST_F(FiguresStage, SwitchingTheCurrentFiguresItemPreparesTheModeAgainButNotAnotherFigures) {
   Load();
   ASSERT_EQ(gm->currentMode, mode);
   const int before = mode->inits;
@@ -159,7 +162,7 @@ TEST_F(StageRig, SwitchingTheCurrentFiguresItemPreparesTheModeAgainButNotAnother
   EXPECT_EQ(Record(0).itemIndex, 0);
 }
 
-TEST_F(StageRig, AFigureWithoutALadderKeepsItsItemAndSaysWhy) {
+TEST_F(FiguresStage, AFigureWithoutALadderKeepsItsItemAndSaysWhy) {
   Load();
   Unit_Base* held = Item(0);
   GameData_Ctrl::instance->itemTeam.shopDatas[0].name = "Nobody";
@@ -169,7 +172,7 @@ TEST_F(StageRig, AFigureWithoutALadderKeepsItsItemAndSaysWhy) {
   EXPECT_TRUE(Logged("no item ladder for Muscle"));
 }
 
-TEST_F(StageRig, HandItemsGoToTheHandsAndDownBesideTheFeet) {
+TEST_F(FiguresStage, HandItemsGoToTheHandsAndDownBesideTheFeet) {
   Load();
   gm->SetFigureSkin(0, 4);  // skin scale 1.6
   gm->FigureSwitchItem(0, 0);  // dumbbells: a Middle item of two pieces
@@ -199,7 +202,7 @@ TEST_F(StageRig, HandItemsGoToTheHandsAndDownBesideTheFeet) {
   EXPECT_EQ(f->Part("Left_Hand_Point")->childCount(), 0);
 }
 
-TEST_F(StageRig, BodyItemsSitAtTheChestAndStandOnTheFloorWhenPutDown) {
+TEST_F(FiguresStage, BodyItemsSitAtTheChestAndStandOnTheFloorWhenPutDown) {
   Load();
   Figure_Ctrl_0* f = Figure(0);
   struct Case { int rung; Item_0_Type kind; int list; };
@@ -224,7 +227,7 @@ TEST_F(StageRig, BodyItemsSitAtTheChestAndStandOnTheFloorWhenPutDown) {
   EXPECT_NEAR(item->transform()->position().y, f->transform()->position().y + 0.4f, 1e-4f);
 }
 
-TEST_F(StageRig, ShowHideItemGathersHandPiecesBackIntoTheItem) {
+TEST_F(FiguresStage, ShowHideItemGathersHandPiecesBackIntoTheItem) {
   Load();
   gm->FigureSwitchItem(0, 1);  // kettlebells
   Unit_Base* item = Item(0);
@@ -235,7 +238,7 @@ TEST_F(StageRig, ShowHideItemGathersHandPiecesBackIntoTheItem) {
   EXPECT_TRUE(item->gameObject()->activeSelf());
 }
 
-TEST_F(StageRig, TheFirstFrameDressesEveryFigureFromItsRecord) {
+TEST_F(FiguresStage, TheFirstFrameDressesEveryFigureFromItsRecord) {
   Load(R"({"figureDatas":[{"name":"Muscle","level":2,"itemIndex":4},{"name":"Bao","level":9,"itemIndex":1},{"name":"Bolt"}]})");
   EXPECT_EQ(gm->figureDataPacks[0].figureSkinPack, Skins(0)[2]);
   EXPECT_EQ(Record(1).level, 4) << "a level past the skins is clamped";
@@ -248,7 +251,7 @@ TEST_F(StageRig, TheFirstFrameDressesEveryFigureFromItsRecord) {
   EXPECT_EQ(gm->currentFigureSkinPack(), Skins(0)[2]);
 }
 
-TEST_F(StageRig, AMissingSkinGroupOrPartIsNamedInTheLogAndNothingBreaks) {
+TEST_F(FiguresStage, AMissingSkinGroupOrPartIsNamedInTheLogAndNothingBreaks) {
   Load();
   Skins(2).name = "Elsewhere";
   EXPECT_EQ(gm->SetFigureSkin(2, 1), Figure(2));

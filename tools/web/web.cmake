@@ -46,7 +46,7 @@ set(HOIST_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   /usr/share/fonts/truetype/tlwg/Loma.ttf
   /usr/share/fonts/truetype/tlwg/Loma-Bold.ttf)
-# The Chinese font is large; tools/web/build.sh may hand a cut-down copy holding only the characters the
+# The Chinese font is large; tools/web/web.sh may hand a cut-down copy holding only the characters the
 # game's texts use (HOIST_WEB_CJK_FONT).
 set(HOIST_WEB_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "the Chinese font to pack")
 # (SHELL: keeps CMake from folding the repeated --preload-file flags into one.)

@@ -2,7 +2,7 @@
 // A keyframed clip: tracks that move, turn, scale, re-skin or switch on and off the animator's object and
 // its children (by a path relative to the animator's object, "" for the object itself), and named events
 // at clip times. Clips are JSON (docs/animator-format.md), written inline in a controller or as their own
-// resource ("anim/figure_idle.json").
+// resource (a path such as "anim/<clip>.json"; the shipped controllers write theirs inline).
 #include <memory>
 #include <string>
 #include <string_view>

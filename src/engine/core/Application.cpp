@@ -29,15 +29,6 @@ SystemLanguage LanguageFromEnvironment() {
   return SystemLanguage::Other;
 }
 
-const char* PlatformName(PlatformKind kind) {
-  switch (kind) {
-    case PlatformKind::DesktopPlayer: return "player";
-    case PlatformKind::Phone: return "phone";
-    case PlatformKind::DesktopEditor: return "editor";
-  }
-  return "player";
-}
-
 }  // namespace hoist
 
 int Application::targetFrameRate() { return Engine::Current()->targetFrameRate(); }

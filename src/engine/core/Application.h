@@ -22,5 +22,4 @@ namespace hoist {
 SystemLanguage LanguageFromLocale(const std::string& locale);
 // The first non-empty of LC_ALL, LC_MESSAGES, LANG.
 SystemLanguage LanguageFromEnvironment();
-const char* PlatformName(PlatformKind kind);  // "player", "phone", "editor"
 }  // namespace hoist

@@ -23,8 +23,6 @@ public:
     v("offset", offset);
   }
 
-  int colliderId() const { return colliderId_; }
-
 protected:
   Vector2 WorldCenter() const;
   Vector2 WorldScale() const;

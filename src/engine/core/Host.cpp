@@ -21,7 +21,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/NumberText.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Replay.h"
 
 namespace fs = std::filesystem;
@@ -47,18 +46,6 @@ bool ParseSeconds(std::string_view s, double& out) {
   if (!ParseFloating(s, v) || !std::isfinite(v)) return false;
   out = v;
   return true;
-}
-
-// A scene to show while the game's own scene is not in the assets yet.
-std::string DemoScene() {
-  std::string camera;
-  if (reflect::FindComponentType("Camera"))
-    camera = R"(, "components": [ { "type": "Camera", "orthographicSize": 9.6 } ])";
-  return R"({ "format": "hoist-scene 1",
-  "objects": [
-    { "name": "Main Camera", "position": [0, 0, -10])" + camera + R"( },
-    { "name": "Demo", "children": [ { "name": "Hello" } ] }
-  ] })";
 }
 
 bool ReadFile(const fs::path& p, uintmax_t limit, std::string& out, std::string& error) {
@@ -391,15 +378,14 @@ int RunHost(const HostOptions& given) {
   const bool replaying = replay != nullptr;
   if (replay) engine.AttachReplay(std::move(replay));
 
-  // The scene: the one asked for, else the game's, else the demo.
+  // The scene: the one asked for, else the game's.
   bool loaded = false;
   if (!o.scene.empty()) {
     loaded = engine.LoadScene(o.scene, error);
   } else if (engine.resources().Resolve("scenes/game.json")) {
     loaded = engine.LoadScene("scenes/game.json", error);
   } else {
-    Debug::Log("hoist: scenes/game.json is not in the assets yet; showing the demo scene");
-    loaded = engine.scene().LoadFromText(DemoScene(), "demo scene", error);
+    error = "no scene: the assets have no scenes/game.json (--assets DIR or --scene PATH to choose one)";
   }
   if (!loaded) {
     std::cerr << "hoist: " << error << "\n";

@@ -18,7 +18,7 @@ struct HostOptions {
   double dt = 0.0125;              // fixed frame time in seconds (80 per second)
   bool dtGiven = false;
   std::optional<uint32_t> seed;    // random seed (from the clock when absent)
-  std::string scene;               // resource path or file; empty: scenes/game.json, else the demo scene
+  std::string scene;               // resource path or file; empty: scenes/game.json
   std::filesystem::path assetsDir; // empty: the build's assets folder
   std::filesystem::path dataDir;   // empty: the per-user data folder
   std::filesystem::path recordFile;

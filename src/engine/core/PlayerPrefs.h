@@ -57,7 +57,6 @@ public:
   bool FlushIfDue(double nowSeconds);
   // End-of-frame writes on a writer thread (see above). Off by default: a store written in the frame.
   void SetBackgroundWrites(bool on);
-  bool backgroundWrites() const { return writer_ != nullptr; }
   // Waits until the writer thread has written everything handed to it, and takes its outcome.
   void WaitForWrites();
   // Changes are not reaching the disk: the last write failed, or another copy owns the folder.

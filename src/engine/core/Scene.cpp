@@ -473,11 +473,6 @@ void Scene::FreePending() {
   }
 }
 
-void Scene::FreeObject(GameObject* go) {
-  MarkDestroyed(go);
-  FreePending();
-}
-
 void Scene::Clear() {
   for (Transform* r : std::vector<Transform*>(roots_)) MarkDestroyed(r->gameObject());
   if (prefabStore_) MarkDestroyed(prefabStore_);

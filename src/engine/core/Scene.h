@@ -30,7 +30,6 @@ public:
   ~Scene();
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
   Engine* engine() const { return engine_; }
 
   GameObject* CreateObject(std::string_view name, Transform* parent = nullptr);
@@ -109,7 +108,6 @@ private:
     bool skipThisPhase = false;  // started earlier in this frame: its first step was this frame's step
   };
   void AwakeAndEnable(GameObject* go);
-  void FreeObject(GameObject* go);
   void DetectTriggers();
   void CollectSubtree(GameObject* go, bool activeOnly, std::vector<Component*>& out) const;
   std::vector<Component*>& PushScratch();

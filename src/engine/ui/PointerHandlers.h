@@ -108,12 +108,6 @@ public:
     for (auto& l : listeners_) l.id = 0;
     Compact();
   }
-  size_t listenerCount() const {
-    size_t n = 0;
-    for (const auto& l : listeners_) n += l.id != 0;
-    return n;
-  }
-
   void Invoke(Args... args) {
     InvokeAll(persistent);
     ++depth_;

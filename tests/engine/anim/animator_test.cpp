@@ -279,7 +279,7 @@ TEST(AnimatorControllerFile, EveryShippedControllerAndClipReads) {
   config.logToStderr = false;
   Engine engine(std::move(config));
   std::filesystem::path dir = std::filesystem::path(HOIST_ASSETS_DIR) / "anim";
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no assets/anim yet";
+  ASSERT_TRUE(std::filesystem::exists(dir)) << "no assets/anim";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
     if (entry.path().extension() != ".json") continue;
     SCOPED_TRACE(entry.path().string());

@@ -201,6 +201,7 @@ TEST(HostRun, SceneAndFileErrorsExitWithAMessage) {
                                 R"({ "format": "hoist-scene 1", "objects": [ { "name": "A", "components": [ { "type": "NoSuchThing" } ] } ] })");
   std::string badReplay = d.Write("bad.replay", "hoist-replay 1\n0.5 dwon 1 1\n");
   std::string scene = d.Write("probe.json", kProbeScene);
+  fs::create_directories(d / "no_scenes");  // an assets folder without the game's scene
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -215,6 +216,7 @@ TEST(HostRun, SceneAndFileErrorsExitWithAMessage) {
       {{"--scene", scene, "--replay", d.path.string()}, 2, "--replay"},
       {{"--scene", scene, "--record", d / "no/such/folder.replay"}, 2, "--record"},
       {{"--scene", scene, "--assets", d / "nowhere"}, 2, "--assets"},
+      {{"--assets", d / "no_scenes"}, 3, "no scene: the assets have no scenes/game.json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -351,7 +353,7 @@ TEST(HostRun, DefaultDataFolder) {
 
 TEST(HostRun, GameSceneReplaysTheSameTwice) {
   Engine probe;
-  if (!probe.resources().Resolve("scenes/game.json")) GTEST_SKIP() << "the game scene is not in the assets";
+  ASSERT_TRUE(probe.resources().Resolve("scenes/game.json")) << "the game scene is not in the assets";
   TempDir d;
   std::string replay = d.Write("run.replay", kReplay);
   auto run = [&](const std::string& name) {

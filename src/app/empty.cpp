@@ -1,1 +1,0 @@
-// Placeholder so the game library exists before any game source does.
