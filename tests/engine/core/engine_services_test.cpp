@@ -12,6 +12,7 @@
 #include "engine/core/AssetCache.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Font.h"
 
 namespace {
 
@@ -70,11 +71,17 @@ TEST(EngineServices, AssetsLoadOncePerEngineAndANewEngineStartsEmpty) {
     EXPECT_EQ(AudioClip::Load("sounds/Button/Switch"), clip);  // the same file by another spelling
     Material* missing = Material::Load("materials/none.json");
     EXPECT_EQ(Material::Load("materials/none.json"), missing);
+    Font* named = Font::Load("fonts/none.ttf");  // unknown: the system chain under its own name
+    EXPECT_EQ(Font::Load("fonts/none.ttf"), named);
+    EXPECT_EQ(named->faces.size(), Font::Default()->faces.size());
+    EXPECT_EQ(Font::Load("Default"), Font::Default());  // the system chains are not files: not kept here
     EXPECT_EQ(engine->assets().Count<AudioClip>(), 1u);
     EXPECT_EQ(engine->assets().Count<Material>(), 1u);
+    EXPECT_EQ(engine->assets().Count<Font>(), 1u);
   }
   auto next = Quiet();
   EXPECT_EQ(next->assets().Count<AudioClip>(), 0u);
+  EXPECT_EQ(next->assets().Count<Font>(), 0u);
   EXPECT_NE(AudioClip::Load("sounds/Button/Switch.wav"), nullptr);
   EXPECT_EQ(next->assets().Count<AudioClip>(), 1u);
 }
