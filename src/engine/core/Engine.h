@@ -1,8 +1,9 @@
 #pragma once
 // The engine object: owns the scene, the clock, the input state, the preference store, the resources, the
-// loaded assets, the audio system, the log, the random generator and the backend. The static facades (Time::, Input::, PlayerPrefs::, Debug::,
-// Random::, Resources::, Application::, Screen::) forward to Engine::Current(), the most recently created
-// engine still alive. Tests create a fresh Engine (headless by default), one after another.
+// loaded assets, the audio system, the log, the random generator and the backend. The static facades
+// (Time::, Input::, PlayerPrefs::, Debug::, Random::, Resources::, Application::, Screen::, and
+// AudioSystem::Get()) forward to Engine::Current(), the most recently created engine still alive. Tests
+// create a fresh Engine (headless by default), one after another.
 //
 // Engine::Frame(), in this order:
 //   1. input: backend events, replay events, injected events and the input driver build the frame's state
