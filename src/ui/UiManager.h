@@ -10,17 +10,24 @@
 // (assets/prefabs/canvas.json).
 //
 // Files: UiManager.cpp (creation, panels, popups, covers, options), UiManager_Hud.cpp (money, level,
-// experience, stage points, fly images), UiManager_FigureMenu.cpp (figure cards), UiManager_ModeHud.cpp
-// (force bar and gauge, wheel, rhythm case, toss markers, speed line, rainbow, guide hands),
-// UiManager_WheelHud.cpp (the wheel screen's spin and back controls, pointer tick, experience gain),
-// UiManager_Settlement.cpp (settlement and revive), UiManager_Bindings.cpp (the option buttons' calls on the
-// game controller).
+// experience, stage points, fly images), UiManager_FigureMenu.cpp (figure cards), the mode instruments one
+// file each: UiManager_ForceHud.cpp (the force bar and the half-circle gauge of Arrow and AutoArrow),
+// UiManager_WheelHud.cpp (the wheel, its spin and back controls, pointer tick, experience gain),
+// UiManager_TossUpHud.cpp (the TossUp energy and record markers), UiManager_RhythmHud.cpp (the rhythm
+// case); UiManager_ModeHud.cpp (what the modes share: the instruments' fade, speed line, rainbow, guide
+// hands), UiManager_Settlement.cpp (settlement and revive), UiManager_Bindings.cpp (the option buttons'
+// calls on the game controller).
 //
 // Handler cache: most HUD operations look their elements up once, keep them in a handler stored in
 // `events` under the operation's name, and hand every call's arguments to that handler as boxed values
 // (RunHandler, boxing each argument as a pointer to it). An element the canvas lacks is logged once,
 // naming the element and the operation, and
 // the operation then does nothing.
+//
+// The mode instruments keep typed parts instead: one small struct of pointers per instrument (ForceBarParts,
+// GaugeParts, WheelParts, TossUpParts, ModeEffectParts), each part found by name the first time an
+// operation needs it and kept from then on. A part the canvas lacks is logged once per operation, looked up
+// again on the next call, and the operation does nothing meanwhile.
 //
 // Positions handed to and from the HUD are canvas units: screen pixels × canvasRate().
 // Durations are seconds of scaled time unless noted; a duration of 0 means at once.
@@ -238,6 +245,91 @@ public:
   static void SetSubtreeAlpha(GameObject* root, float alpha);
 
 private:
+  // ---- the mode instruments' parts ----
+  struct ForceBarParts {  // "Force_Progress_Strip_Case", the vertical bar
+    GameObject* strip = nullptr;
+    RectTransform* stripRect = nullptr;
+    Image* progress = nullptr;          // "Progress_Image" (below the Game panel)
+    RectTransform* arrow = nullptr;     // "Arrow_Image"
+    Text* force = nullptr;              // "Force_Text"
+    Text* maxForce = nullptr;           // "MaxForce_Text"
+    Image* stageTemplate = nullptr;     // "Stage_Image", the band copied into pool group "Stage_0"
+  };
+  struct GaugeParts {  // "Force_Progress_HelfCircle_Case", the half-circle gauge
+    GameObject* gauge = nullptr;
+    GameObject* arrow = nullptr;        // "Arrow_Case"
+    GameObject* scoreCase = nullptr;    // "Score_Case"
+    Text* score = nullptr;              // its "Score_Text"
+    GameObject* maxCase = nullptr;      // "MaxValue_Case"
+    Text* max = nullptr;                // its "Text"
+    Image* stageTemplate = nullptr;     // "Stage_Image", the band copied into pool group "Stage_1"
+  };
+  struct WheelParts {  // "WheelSurf_Case" and what turns inside it
+    GameObject* wheelCase = nullptr;
+    RectTransform* wheelCaseRect = nullptr;
+    GameObject* image = nullptr;        // "WheelSurf_Image"
+    Image* stageTemplate = nullptr;     // its "Stage_Image", the wedge copied into pool group "WheelStage"
+    bool imageSquared = false;          // the wheel image's turn was reset before the first wedges
+    GameObject* main = nullptr;         // "WheelSurf_Main_Case", turned by the spin
+    Button* spin = nullptr;             // "WheelSpin_Button"
+    Button* back = nullptr;             // "WheelBack_Button"
+    GameObject* pointer = nullptr;      // "Pointer_Image"
+    Text* expGain = nullptr;            // "WheelExpGain_Text"
+    RectTransform* expGainRect = nullptr;
+  };
+  struct TossUpParts {
+    GameObject* scale = nullptr;        // "TossUp_Scale_Case"
+    GameObject* energyCase = nullptr;   // "TossUpEnergy_Case"
+    Text* energy = nullptr;             // "TossUpEnergy_Text"
+    struct Marker {
+      GameObject* object = nullptr;
+      RectTransform* rect = nullptr;
+      Text* text = nullptr;             // its "Text"
+    } markers[3];                       // "LastRecord_Image", "BestRecord_Image", "CurrentRecord_Case"
+  };
+  struct ModeEffectParts {
+    GameObject* rhythmCase = nullptr;   // "Rythm_Case_0"
+    Image* speedLine = nullptr;         // "SpeedLine_Anime" (below the Public panel)
+    RectTransform* rainbow = nullptr;   // "Rainbow_Image" (scene object "BackUi")
+    GameObject* holdHand = nullptr;     // "HoldHand_Case"
+    GameObject* upHand = nullptr;       // "UpHand_Case"
+    GameObject* clickHand = nullptr;    // "ClickHand_Case"
+  };
+  ForceBarParts forceBar_;
+  GaugeParts gauge_;
+  WheelParts wheel_;
+  TossUpParts tossUp_;
+  ModeEffectParts modeEffects_;
+  GameObject* gamePanel_ = nullptr;
+  GameObject* publicPanel_ = nullptr;
+  GameObject* backUi_ = nullptr;
+
+  // The panel entry "Panel"/`entry` (or any group's entry), kept in `slot` once found.
+  GameObject* EntryPart(GameObject*& slot, const char* group, const char* entry, const char* operation);
+  // Descendant `name` below `root` (itself included), kept in `slot` once found; null while `root` is.
+  GameObject* FindPart(GameObject*& slot, GameObject* root, const char* name, const char* operation);
+  // Component T of descendant `name` below `root`, kept in `slot` once found.
+  template <class T> T* FindPart(T*& slot, GameObject* root, const char* name, const char* operation) {
+    if (!slot && root) slot = GetElementComponent<T>(GetElement(root, name, operation), name, operation);
+    return slot;
+  }
+  // Component T of `object` itself (named `name` in the log), kept in `slot` once found.
+  template <class T> T* OwnPart(T*& slot, GameObject* object, const char* name, const char* operation) {
+    if (!slot && object) slot = GetElementComponent<T>(object, name, operation);
+    return slot;
+  }
+  GameObject* GamePanel(const char* operation) { return EntryPart(gamePanel_, "Panel", "Game", operation); }
+  // The instrument fade of the show/hide operations (UiManager_ModeHud.cpp). `activateFirst`: activate
+  // before fading; `endActive`: set the active flag to isSwitch at the end of the fade; `zeroSetsAlpha`: a
+  // duration of 0 also sets every graphic's opacity; `ownPeak` (>= 0): the root's own graphic fades to that
+  // opacity instead of 1.
+  static void FadeInstrument(GameObject* root, bool isSwitch, float time, bool activateFirst, bool endActive,
+                             bool zeroSetsAlpha, float ownPeak = -1);
+  // Record marker `index` of the TossUp scale, its rectangle (and, when `withText`, its text) looked up.
+  TossUpParts::Marker& TossUpMarker(int index, bool withText, const char* operation);
+  // A pooled copy of a band or wedge template in pool class "Game", group `group`, beside the template.
+  static Image* PooledCopy(const char* group, Image* tmpl);
+
   static bool BackKeyDown();
   void ListenDimmerTap();
   float quitAskedAt_ = -1;  // unscaled time of the first back press on the menu (-1: none pending)

@@ -55,6 +55,12 @@ JudgeLook LookOf(int judge) {
 
 }  // namespace
 
+void UiManager::ShowHideRythm_Case_0(bool isSwitch, float time) {
+  const char* op = "ShowHideRythm_Case_0";
+  FadeInstrument(FindPart(modeEffects_.rhythmCase, GamePanel(op), "Rythm_Case_0", op), isSwitch, time, true, false,
+                 true, 0.16f);
+}
+
 CircleRhythm_0_Ctrl* UiManager::CreateRhythmStage(float range, float time, RhythmPack_0& pack) {
   static const std::string key = "CreateRhythmStage";
   AnyObject made = RunHandler(

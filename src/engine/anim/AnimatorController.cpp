@@ -285,14 +285,10 @@ AnimatorController* AnimatorController::LoadAsset(const std::string& path, std::
 
 void ReflectTraits<AnimatorController*>::Read(const Json& j, AnimatorController*& out, hoist::reflect::ReadContext& ctx) {
   if (j.is_object()) {
-    static std::mutex mutex;
-    static std::vector<std::unique_ptr<AnimatorController>> inPlace;
     std::string problem;
     auto c = AnimatorController::FromJson(j, ctx.Where(), problem);
     if (!c) throw hoist::reflect::SceneError(problem);  // already names the file and the JSON path
-    std::lock_guard lock(mutex);
-    inPlace.push_back(std::move(c));
-    out = inPlace.back().get();
+    out = Engine::Current()->assets().Keep(std::move(c));  // written in the scene: kept with the engine's assets
     return;
   }
   hoist::reflect::AssetPointerTraits<AnimatorController>::Read(j, out, ctx);

@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "engine/backend/audio/SoundDecoder.h"
+#include "engine/core/AssetCache.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/MediaLog.h"
 
@@ -52,20 +54,16 @@ AudioClip* AudioClip::Load(std::string_view resourcePath) {
 }
 
 AudioClip* AudioClip::LoadAsset(const std::string& path, std::string& problem) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> cache;  // by resolved file
   auto resolved = Resources::Resolve(path);
   if (!resolved) {
     problem = "missing sound '" + path + "'";
     return nullptr;
   }
-  std::string key = resolved->string();
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
-  auto bytes = Resources::LoadBytes(path);
-  std::unique_ptr<AudioClip> clip = bytes ? Decode(path, bytes->data(), bytes->size())
-                                          : Decode(path, nullptr, 0);
-  AudioClip* raw = clip.get();
-  cache[key] = std::move(clip);
-  return raw;
+  return Engine::Current()->assets().GetOrMake<AudioClip>(
+      resolved->string(),
+      [&] {
+        auto bytes = Resources::LoadBytes(path);
+        return bytes ? Decode(path, bytes->data(), bytes->size()) : Decode(path, nullptr, 0);
+      },
+      /*keepFailure=*/true);
 }

@@ -2,46 +2,35 @@
 
 #include <cmath>
 #include <algorithm>
-#include <cstring>
 
 #include "engine/audio/AudioSource.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Host.h"
 
 namespace hoist {
 
-AudioSystem& AudioSystem::Get() {
-  static AudioSystem system;
-  return system;
-}
+AudioSystem& AudioSystem::Get() { return Engine::Current()->audio(); }
+
+AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::OpenIfNeeded() {
   if (device_) return;
-  bool headless = true;
-  if (Engine::HasCurrent()) {
-    Engine* e = Engine::Current();
-    headless = std::strcmp(e->backend().name(), "headless") == 0 ||
-               (e->hostOptions() != nullptr && e->hostOptions()->headless);
-  }
-  device_ = AudioDevice::Open(headless);
+  device_ = AudioDevice::Open(engine_.nullAudio());
   device_->SetMasterVolume(volume_);
 }
 
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
   device_ = std::move(device);
   if (device_) device_->SetMasterVolume(volume_);
-  engine_ = nullptr;
+  following_ = false;
 }
 
 void AudioSystem::Sync() {
   OpenIfNeeded();
-  if (!Engine::HasCurrent()) return;
-  Engine* e = Engine::Current();
-  double now = e->time().unscaledTime;
-  // A new engine (or a clock that went back) starts a new timeline: nothing to catch up.
-  if (e != engine_ || now < lastTime_) {
-    engine_ = e;
+  double now = engine_.time().unscaledTime;
+  // A new device (or a clock that went back) starts a new timeline: nothing to catch up.
+  if (!following_ || now < lastTime_) {
+    following_ = true;
     lastTime_ = now;
     return;
   }

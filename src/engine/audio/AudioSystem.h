@@ -1,8 +1,9 @@
 #pragma once
-// The process's sound output: one device, opened on first use (the null device when the current engine
-// runs headless or no sound card opens), and kept in step with the engine's frame clock. The null device
-// moves its voices on by the unscaled time that passed since it was last looked at, so a clip's time and
-// its end follow the frames even in tests. Game code talks to AudioSource and AudioListener instead.
+// An engine's sound output (Engine::audio()): one device, opened on first use (the null device when the
+// engine runs headless, its config asks for no sound, or no sound card opens), and kept in step with the
+// engine's frame clock. The null device moves its voices on by the unscaled time that passed since it was
+// last looked at, so a clip's time and its end follow the frames even in tests. Game code talks to
+// AudioSource and AudioListener instead.
 #include <memory>
 #include <vector>
 
@@ -15,11 +16,17 @@ namespace hoist {
 
 class AudioSystem {
 public:
+  explicit AudioSystem(Engine& engine) : engine_(engine) {}
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+  ~AudioSystem();
+
+  // The current engine's audio system (asserts when there is no engine).
   static AudioSystem& Get();
 
-  // The device, caught up with the clock of the current engine.
+  // The device, caught up with the engine's clock.
   AudioDevice& device();
-  // Moves the device on to the current engine's unscaled time (once per frame; later calls add nothing).
+  // Moves the device on to the engine's unscaled time (once per frame; later calls add nothing).
   void Sync();
   // Replaces the device (tests; a headless host that wants the null device whatever the machine has).
   void UseDevice(std::unique_ptr<AudioDevice> device);
@@ -33,12 +40,12 @@ public:
   void SetVolume(float volume);  // 0..1, clamped; NaN counts as 0
 
 private:
-  AudioSystem() = default;
   void OpenIfNeeded();
 
+  Engine& engine_;  // owns this system
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;
-  const Engine* engine_ = nullptr;  // the engine whose clock was last followed
+  bool following_ = false;  // the clock has been read once since the device was (re)placed
   double lastTime_ = 0;
   float volume_ = 1;
 };

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/Host.h"
+#include <cstring>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/AssetCache.h"
 #include "engine/core/Replay.h"
+#include "engine/ui/OverUiCache.h"
 
 namespace {
 // The newest live engine; each engine remembers the one that was current before it.
@@ -20,6 +24,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_cu
   prefs_ = hoist::PrefsStore(config_.dataDir);
   seed_ = config_.seed;
   random_.Seed(seed_);
+  assets_ = std::make_unique<hoist::AssetCache>();
+  audio_ = std::make_unique<hoist::AudioSystem>(*this);
+  overUi_ = std::make_unique<hoist::OverUiCache>();
   backend_ = config_.backend ? std::move(config_.backend) : hoist::backend::CreateHeadlessBackend(config_.frameSeconds);
   screen_ = backend_->screenSize();
   language_ = config_.language ? *config_.language : hoist::LanguageFromEnvironment();
@@ -40,6 +47,8 @@ Engine::~Engine() {
   backend_->Close();
   scene_.reset();
   backend_.reset();
+  audio_.reset();  // the device's voices play clips of the asset cache
+  assets_.reset();
   g_current = outer == this ? previous_ : outer;
   // Engines usually end newest first; one that ends early is unlinked from the chain.
   for (Engine* e = g_current; e; e = e->previous_)
@@ -56,6 +65,10 @@ Engine* Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
+
+bool Engine::nullAudio() const {
+  return config_.nullAudio || std::strcmp(backend_->name(), "headless") == 0;
+}
 
 void Engine::Frame() {
   ++framesRun_;

@@ -1,8 +1,9 @@
 #pragma once
 // The engine object: owns the scene, the clock, the input state, the preference store, the resources, the
-// log, the random generator and the backend. The static facades (Time::, Input::, PlayerPrefs::, Debug::,
-// Random::, Resources::, Application::, Screen::) forward to Engine::Current(), the most recently created
-// engine still alive. Tests create a fresh Engine (headless by default), one after another.
+// loaded assets, the audio system, the log, the random generator and the backend. The static facades
+// (Time::, Input::, PlayerPrefs::, Debug::, Random::, Resources::, Application::, Screen::, and
+// AudioSystem::Get()) forward to Engine::Current(), the most recently created engine still alive. Tests
+// create a fresh Engine (headless by default), one after another.
 //
 // Engine::Frame(), in this order:
 //   1. input: backend events, replay events, injected events and the input driver build the frame's state
@@ -34,6 +35,9 @@
 
 namespace hoist {
 struct HostOptions;
+class AssetCache;
+class AudioSystem;
+struct OverUiCache;
 class ReplayPlayer;
 class ReplayRecorder;
 }  // namespace hoist
@@ -47,6 +51,7 @@ struct EngineConfig {
   std::optional<SystemLanguage> language;  // empty: from the locale
   bool dev = false;
   bool logToStderr = true;
+  bool nullAudio = false;            // no sound card: the null device, whatever the machine has
   std::unique_ptr<hoist::backend::Backend> backend;  // null: headless
   const hoist::HostOptions* hostOptions = nullptr;   // set by the host; outlives the engine
 };
@@ -77,6 +82,12 @@ public:
   hoist::LogBuffer& log() { return log_; }
   hoist::RandomState& random() { return random_; }
   hoist::backend::Backend& backend() { return *backend_; }
+  // Sprites, sounds, materials, fonts and animation files, each read once and kept until the engine ends.
+  hoist::AssetCache& assets() { return *assets_; }
+  hoist::AudioSystem& audio() { return *audio_; }
+  hoist::OverUiCache& overUi() { return *overUi_; }
+  // Whether sound goes to the null device: the config asks for it, or the backend is headless.
+  bool nullAudio() const;
   const hoist::HostOptions* hostOptions() const { return config_.hostOptions; }
   uint32_t seed() const { return seed_; }
 
@@ -116,6 +127,10 @@ private:
   hoist::PrefsStore prefs_;
   hoist::ResourceStore resources_;
   hoist::RandomState random_;
+  // Before the backend and the scene, which point into them; the destructor lets go of them in turn.
+  std::unique_ptr<hoist::AssetCache> assets_;
+  std::unique_ptr<hoist::AudioSystem> audio_;
+  std::unique_ptr<hoist::OverUiCache> overUi_;
   std::unique_ptr<hoist::backend::Backend> backend_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<hoist::ReplayPlayer> replay_;

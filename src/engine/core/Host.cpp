@@ -353,6 +353,7 @@ int RunHost(const HostOptions& given) {
   config.language = o.language;
   config.dev = o.dev;
   config.logToStderr = o.logToStderr;
+  config.nullAudio = o.headless;  // a window-less run stays silent even when it draws a screenshot
   if (!backend) backend = backend::CreateHeadlessBackend(o.dt, {o.screenWidth, o.screenHeight});
   config.backend = std::move(backend);
   config.hostOptions = &o;

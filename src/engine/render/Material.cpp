@@ -1,8 +1,12 @@
 #include "engine/render/Material.h"
 
+#include <filesystem>
 #include <map>
-#include <mutex>
+#include <memory>
+#include <optional>
 
+#include "engine/core/AssetCache.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/render/MediaLog.h"
@@ -70,13 +74,11 @@ Material* Material::Default() {
   return &m;
 }
 
-Material* Material::Load(std::string_view resourcePath) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<Material>, std::less<>> cache;
-  auto resolved = Resources::Resolve(resourcePath);
-  std::string key = resolved ? resolved->string() : std::string(resourcePath);
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+namespace {
+// A material file read into a fresh material; one that is missing or not a JSON object logs once and
+// reads as the default look.
+std::unique_ptr<Material> ReadMaterial(std::string_view resourcePath,
+                                       const std::optional<std::filesystem::path>& resolved, const std::string& key) {
   auto m = std::make_unique<Material>();
   m->name = std::string(resourcePath);
   auto text = resolved ? Resources::LoadText(resourcePath) : std::nullopt;
@@ -105,10 +107,16 @@ Material* Material::Load(std::string_view resourcePath) {
       }
     }
   }
-  Material* raw = m.get();
-  cache[key] = std::move(m);
-  return raw;
+  return m;
 }
+}  // namespace
+
+Material* Material::Load(std::string_view resourcePath) {
+  auto resolved = Resources::Resolve(resourcePath);
+  std::string key = resolved ? resolved->string() : std::string(resourcePath);
+  return Engine::Current()->assets().GetOrMake<Material>(key, [&] { return ReadMaterial(resourcePath, resolved, key); });
+}
+
 
 Material* Material::LoadAsset(const std::string& path, std::string& problem) {
   if (!Resources::Resolve(path)) {

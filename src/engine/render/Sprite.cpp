@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "engine/core/AssetCache.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 
 #include "engine/render/MediaLog.h"
@@ -58,19 +60,16 @@ Sprite* Sprite::Load(std::string_view resourcePath) {
 }
 
 Sprite* Sprite::LoadAsset(const std::string& path, std::string& problem) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<Sprite>, std::less<>> cache;  // by resolved file
   auto resolved = Resources::Resolve(path);
   if (!resolved) {
     problem = "missing sprite '" + path + "'";
     return nullptr;
   }
-  std::string key = resolved->string();
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
-  auto bytes = Resources::LoadBytes(path);
-  auto sprite = FromBytes(path, bytes ? std::move(*bytes) : std::vector<uint8_t>{});
-  Sprite* raw = sprite.get();
-  cache[key] = std::move(sprite);
-  return raw;
+  return Engine::Current()->assets().GetOrMake<Sprite>(
+      resolved->string(),
+      [&] {
+        auto bytes = Resources::LoadBytes(path);
+        return FromBytes(path, bytes ? std::move(*bytes) : std::vector<uint8_t>{});
+      },
+      /*keepFailure=*/true);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/OverUiCache.h"
 
 HOIST_REGISTER_COMPONENT(EventSystem)
 
@@ -51,31 +52,13 @@ GameObject* Resolve(int id) {
 }
 int IdOf(const GameObject* go) { return go ? go->GetInstanceID() : 0; }
 
-// "Over UI" answers, remembered for the frame they were asked in.
-struct OverCache {
-  const Engine* engine = nullptr;
-  const Scene* scene = nullptr;  // with the counts below: a new engine at a freed one's address is told apart
-  size_t objects = 0;
-  int frame = -1;
-  struct Entry {
-    Vector2 position;
-    bool over;
-  };
-  std::vector<Entry> entries;
-};
-OverCache& Cache() {
-  static OverCache cache;
-  return cache;
-}
-
+// The answer for `screenPoint`, remembered for the frame it was asked in.
 bool OverUiAt(Vector2 screenPoint) {
-  OverCache& c = Cache();
   Engine* e = Engine::Current();
+  hoist::OverUiCache& c = e->overUi();
   int frame = Time::frameCount();
   size_t objects = e->scene().objectCount();
-  if (c.engine != e || c.scene != &e->scene() || c.frame != frame || c.objects != objects) {
-    c.engine = e;
-    c.scene = &e->scene();
+  if (c.frame != frame || c.objects != objects) {
     c.objects = objects;
     c.frame = frame;
     c.entries.clear();

@@ -19,10 +19,16 @@ public:
   std::vector<FontFace> faces;   // in fallback order
   bool bold = false;
 
-  // The default chain (regular weight).
+  Font() = default;
+  Font(const Font&) = default;
+  Font& operator=(const Font&) = default;
+  ~Font();  // the font metrics forget what they measured of it
+
+  // The default chain (regular weight); it and the bold chain live for the process.
   static Font* Default();
   // A font by scene name: a resource path of a .ttf/.ttc in the assets (tried first, then the system chain),
-  // or "Default" / "Bold" for the system chain. Unknown names log once and give the default chain.
+  // or "Default" / "Bold" for the system chain. Unknown names log once and give the default chain. Named
+  // fonts are the current engine's assets (Engine::assets()), kept until it ends.
   static Font* Load(std::string_view name);
 
   // Where the system chain looks for each face; a face whose file is missing is reported once as

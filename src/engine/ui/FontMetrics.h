@@ -22,6 +22,11 @@ public:
 
   // The process's font library (system fonts from Debian packages, loaded on first use).
   static FontMetrics& Default();
+  // Drops what the font library remembers of `font` (a font that ends); nothing when it never started.
+  static void Forget(const Font* font);
+
+protected:
+  virtual void ForgetFont(const Font* /*font*/) {}
 };
 
 // Reads one UTF-8 code point at `i` and moves `i` past it; malformed bytes read as U+FFFD one byte at a time.

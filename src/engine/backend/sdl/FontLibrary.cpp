@@ -9,14 +9,20 @@ namespace hoist::backend {
 namespace {
 constexpr int kNoFace = -1;
 
+// The font's address folded into the top 20 bits, above the size and the code point.
+uint64_t FontBits(const Font* font) { return reinterpret_cast<uintptr_t>(font) & 0xFFFFF; }
+
 uint64_t AdvanceKey(const Font* font, int size, char32_t cp) {
-  // Fonts are few and live for the process, so their address folded with size and code point is a fine key.
-  uint64_t f = reinterpret_cast<uintptr_t>(font) & 0xFFFFF;
-  return (f << 44) ^ (static_cast<uint64_t>(size & 0x7FF) << 32) ^ cp;
+  // Fonts are few (a font that ends is forgotten first), so their address folded with size and code point
+  // is a fine key.
+  return (FontBits(font) << 44) ^ (static_cast<uint64_t>(size & 0x7FF) << 32) ^ cp;
 }
+
+FontLibrary* g_library = nullptr;
 }  // namespace
 
 FontLibrary::FontLibrary() {
+  g_library = this;
   if (TTF_WasInit() || TTF_Init() == 0) {
     ttfReady_ = true;
   } else {
@@ -25,6 +31,7 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
+  g_library = nullptr;
   for (auto& [file, byIndex] : faces_) {
     for (auto& [index, state] : byIndex)
       for (auto& [size, f] : state.sizes) TTF_CloseFont(f);
@@ -34,6 +41,15 @@ FontLibrary::~FontLibrary() {
 FontLibrary& FontLibrary::Instance() {
   static FontLibrary lib;
   return lib;
+}
+
+FontLibrary* FontLibrary::Existing() { return g_library; }
+
+void FontLibrary::ForgetFont(const Font* font) {
+  choice_.erase(font);
+  // Another font sharing the folded bits loses its advances too; they are measured again on demand.
+  const uint64_t bits = FontBits(font);
+  std::erase_if(advances_, [bits](const auto& entry) { return (entry.first >> 44) == bits; });
 }
 
 TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
@@ -131,3 +147,7 @@ float FontLibrary::Ascent(const Font* font, int pixelSize) {
 }  // namespace hoist::backend
 
 FontMetrics& FontMetrics::Default() { return hoist::backend::FontLibrary::Instance(); }
+
+void FontMetrics::Forget(const Font* font) {
+  if (FontMetrics* lib = hoist::backend::FontLibrary::Existing()) lib->ForgetFont(font);
+}

@@ -32,6 +32,11 @@ public:
   bool HasAnyFace(const Font* font);
 
   static FontLibrary& Instance();
+  // The library when it has started, else null (a font that ends need not start it).
+  static FontLibrary* Existing();
+
+protected:
+  void ForgetFont(const Font* font) override;
 
 private:
   int ChooseFace(const Font* font, char32_t codePoint);

@@ -1,0 +1,80 @@
+// UiManager: the TossUp instrument on the "Game" panel. "TossUp_Scale_Case" is the height scale with its
+// record markers "LastRecord_Image", "BestRecord_Image" and "CurrentRecord_Case" (each with a "Text");
+// "TossUpEnergy_Case" holds the energy line "TossUpEnergy_Text". Marker heights are canvas units.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/UiManager.h"
+
+namespace {
+
+enum Marker { kLastRecord, kBestRecord, kCurrentRecord };
+const char* const kMarkerNames[] = {"LastRecord_Image", "BestRecord_Image", "CurrentRecord_Case"};
+
+}  // namespace
+
+void UiManager::ShowHideTossUp_Case(bool isSwitch, float time) {
+  const char* op = "ShowHideTossUp_Case";
+  FadeInstrument(FindPart(tossUp_.scale, GamePanel(op), "TossUp_Scale_Case", op), isSwitch, time, true, true, false);
+}
+
+void UiManager::ShowHideTossUpEnergy_Case(bool isSwitch) {
+  const char* op = "ShowHideTossUpEnergy_Case";
+  if (GameObject* o = FindPart(tossUp_.energyCase, GamePanel(op), "TossUpEnergy_Case", op)) o->SetActive(isSwitch);
+}
+
+void UiManager::SetTossUpEnergy_Text(const std::string& content) {
+  const char* op = "SetTossUpEnergy_Text";
+  if (Text* t = FindPart(tossUp_.energy, GamePanel(op), "TossUpEnergy_Text", op)) t->text = content;
+}
+
+UiManager::TossUpParts::Marker& UiManager::TossUpMarker(int index, bool withText, const char* operation) {
+  TossUpParts::Marker& m = tossUp_.markers[index];
+  GameObject* scale = FindPart(tossUp_.scale, GamePanel(operation), "TossUp_Scale_Case", operation);
+  GameObject* object = FindPart(m.object, scale, kMarkerNames[index], operation);
+  OwnPart(m.rect, object, kMarkerNames[index], operation);
+  if (withText) FindPart(m.text, object, "Text", operation);
+  return m;
+}
+
+namespace {
+Vector3 AnchoredPos(const RectTransform* rect) {
+  if (!rect) return Vector3(0, 0, 0);
+  Vector2 p = rect->anchoredPosition();
+  return Vector3(p.x, p.y, 0);
+}
+}  // namespace
+
+void UiManager::SetTossUpLastRecord(float PosY, const std::string& content) {
+  float y = PosY * canvasRate().y;
+  TossUpParts::Marker& m = TossUpMarker(kLastRecord, true, "SetTossUpLastRecord");
+  if (!m.rect || !m.text) return;
+  m.rect->SetAnchoredPosition(Vector2(0, y));
+  m.text->text = content;
+}
+
+void UiManager::SetTossUpBestRecord(float PosY, const std::string& content) {
+  float y = PosY * canvasRate().y;
+  TossUpParts::Marker& m = TossUpMarker(kBestRecord, true, "SetTossUpBestRecord");
+  if (!m.rect || !m.text) return;
+  m.rect->SetAnchoredPosition(Vector2(0, y));
+  m.text->text = content;
+}
+
+void UiManager::SetTossUpCurrentRecord(float PosY, const std::string& content) {
+  float y = PosY * canvasRate().y;
+  TossUpParts::Marker& m = TossUpMarker(kCurrentRecord, true, "SetTossUpCurrentRecord");
+  if (!m.rect || !m.text) return;
+  m.rect->SetAnchoredPosition(Vector2(0, y));
+  m.text->text = content;
+}
+
+Vector3 UiManager::GetTossUpLastRecordPos() {
+  return AnchoredPos(TossUpMarker(kLastRecord, false, "GetTossUpLastRecordPos").rect);
+}
+
+Vector3 UiManager::GetTossUpBestRecordPos() {
+  return AnchoredPos(TossUpMarker(kBestRecord, false, "GetTossUpBestRecordPos").rect);
+}
