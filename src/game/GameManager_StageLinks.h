@@ -14,10 +14,7 @@
 #include "engine/render/Camera.h"
 #include "game/FigureSkin.h"
 #include "game/GameData_Ctrl.h"
-#if __has_include("services/Interface_Ctrl.h")
 #include "services/Interface_Ctrl.h"
-#define HOIST_STAGE_HAS_INTERFACE 1
-#endif
 #include "engine/core/Debug.h"
 #include "input/Camera_Ctrl.h"
 #include "services/NimbusAdsInstance.h"
@@ -77,27 +74,13 @@ inline Camera_Ctrl* Cam() { return Camera_Ctrl::instance; }
 inline Camera* MainCamera() { return Camera::main(); }
 
 inline bool CanShowAds() { return NimbusAdsInstance::canShowAds(); }
-// A rewarded advert; `reward` runs only when the player earned it. The advert service is reached in
-// whichever form it offers (a static or an instance ShowAds); without one the offer is only logged.
-namespace detail {
-#ifdef HOIST_STAGE_HAS_INTERFACE
-template <class I = Interface_Ctrl>
-auto ShowAdsVia(std::function<void()>& reward, std::function<void()>& fail, int)
-    -> decltype(I::ShowAds(reward, fail), void()) {
-  I::ShowAds(reward, fail);
-}
-#endif
-inline void ShowAdsVia(std::function<void()>&, std::function<void()>&, ...) {
-  Debug::LogWarning("ShowRewarded: no advert service in this build");
-}
-}  // namespace detail
 // A video closed before its end pays nothing; the player is told why.
 inline void RewardNotEarned() {
   if (UiManager::instance) UiManager::instance->ShowToast("NeedWholeVideo", "Watch the whole video to get the reward");
 }
+// A rewarded advert through the advert service; `reward` runs only when the player earned it.
 inline void ShowRewarded(std::function<void()> reward) {
-  std::function<void()> fail = RewardNotEarned;
-  detail::ShowAdsVia(reward, fail, 0);
+  Interface_Ctrl::ShowAds(std::move(reward), RewardNotEarned);
 }
 
 }  // namespace stage_links

@@ -33,14 +33,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Image.h"          // reflected fields need the whole element types
-#include "engine/ui/RectTransform.h"
 #include "game/Sundries.h"
 #include "util/Events.h"
 #include "util/Public_Ctrl.h"
 #include "data/CurveGroup.h"
 
 class GameObject;
+class Image;
+class RectTransform;
 class Transform;
 class Text;
 class Graphic;

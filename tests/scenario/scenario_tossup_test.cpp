@@ -15,6 +15,7 @@
 #include "modes/tossup/Mode_TossUp.h"
 #include "scenario/scenario_rig.h"
 #include "services/RatePanel.h"
+#include "units/Unit_Base.h"
 
 using scenario::Game;
 

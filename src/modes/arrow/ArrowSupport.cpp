@@ -18,11 +18,7 @@
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
-
-#if __has_include("units/Item_Ctrl_0.h")
 #include "units/Item_Ctrl_0.h"
-#define HOIST_ARROW_ITEMS 1
-#endif
 
 namespace arrow_support {
 
@@ -96,7 +92,6 @@ bool BodyIsFigure0() {
 }
 
 ItemKind CurrentItemKind() {
-#ifdef HOIST_ARROW_ITEMS
   if (!GameManager::instance) return ItemKind::None;
   Unit_Base* unit = GameManager::instance->currentItem();
   if (!unit || unit->unitType() != "Item_0") return ItemKind::None;
@@ -108,15 +103,12 @@ ItemKind CurrentItemKind() {
     case Item_0_Type::Light: return ItemKind::Light;
     case Item_0_Type::Thing: return ItemKind::Thing;
   }
-#endif
   return ItemKind::None;
 }
 
 int CurrentItemState() {
-#ifdef HOIST_ARROW_ITEMS
   if (GameManager::instance)
     if (Unit_Base* unit = GameManager::instance->currentItem()) return unit->state;
-#endif
   return 0;
 }
 void PlayAnime(int id) {
