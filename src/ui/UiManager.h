@@ -33,9 +33,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
 #include "game/Sundries.h"
 #include "util/Events.h"
-#include "util/Public_Ctrl.h"
 #include "data/CurveGroup.h"
 
 class GameObject;
@@ -51,6 +51,7 @@ struct StagePack;
 struct WheelStage;
 struct RhythmPack_0;
 class CircleRhythm_0_Ctrl;
+enum class ScreenModel : int32_t;
 
 class UiManager : public Component {
   HOIST_COMPONENT(UiManager)

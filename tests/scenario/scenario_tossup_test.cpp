@@ -16,6 +16,7 @@
 #include "scenario/scenario_rig.h"
 #include "services/RatePanel.h"
 #include "units/Unit_Base.h"
+#include "util/Public_Ctrl.h"
 
 using scenario::Game;
 
