@@ -6,13 +6,7 @@
 #include "engine/core/Math.h"
 #include "game/FigureSkin.h"
 
-// The figure controller is authored as a component reference, so its reflection needs the whole type.
-#if __has_include("units/Figure_Ctrl_0.h")
-#include "units/Figure_Ctrl_0.h"
-#define HOIST_FIGURE_CTRL_REFLECTED 1
-#else
 class Figure_Ctrl_0;
-#endif
 class Unit_Base;
 
 struct FigureDataPack {
@@ -30,9 +24,7 @@ struct FigureDataPack {
     v("name", name);
     v("cameraPosDiffer", cameraPosDiffer);
     v("cameraPosDifferMultiple", cameraPosDifferMultiple);
-#ifdef HOIST_FIGURE_CTRL_REFLECTED
     v("figure_Ctrl", figure_Ctrl);
-#endif
     v("figureStorage", figureStorage);
   }
 };

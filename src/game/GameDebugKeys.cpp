@@ -4,10 +4,6 @@
 #include "engine/core/Input.h"
 #include "engine/core/PlayerPrefs.h"
 #include "game/GameManager.h"
-// The screen manager reflects image and rectangle references; their types must be complete.
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
 #include "game/GameLinks.h"

@@ -22,12 +22,8 @@
 #include "services/NimbusAdsInstance.h"
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
-#include "util/Public_Ctrl.h"
-
-#if __has_include("units/Item_Ctrl_0.h")
 #include "units/Item_Ctrl_0.h"
-#define HOIST_LINKS_HAVE_ITEMS 1
-#endif
+#include "util/Public_Ctrl.h"
 
 namespace game_links {
 
@@ -138,7 +134,6 @@ bool BodyIsFigure0() {
 }
 
 ItemKind CurrentItemKind() {
-#ifdef HOIST_LINKS_HAVE_ITEMS
   if (!Gm()) return ItemKind::None;
   Unit_Base* unit = Gm()->currentItem();
   if (!unit || unit->unitType() != "Item_0") return ItemKind::None;
@@ -150,15 +145,12 @@ ItemKind CurrentItemKind() {
     case Item_0_Type::Light: return ItemKind::Light;
     case Item_0_Type::Thing: return ItemKind::Thing;
   }
-#endif
   return ItemKind::None;
 }
 
 int CurrentItemState() {
-#ifdef HOIST_LINKS_HAVE_ITEMS
   if (Gm())
     if (Unit_Base* unit = Gm()->currentItem()) return unit->state;
-#endif
   return 0;
 }
 

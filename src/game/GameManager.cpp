@@ -15,10 +15,6 @@
 #include "game/GameLinks.h"
 #include "services/Interface_Ctrl.h"
 #include "services/NimbusAdsInstance.h"
-// The screen manager reflects image and rectangle references; their types must be complete.
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
 #include "util/Public_Ctrl.h"

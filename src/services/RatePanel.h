@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Image.h"
+
+class Animator;
+class Image;
+class Sprite;
 
 class RatePanel : public Component {
   HOIST_COMPONENT(RatePanel)

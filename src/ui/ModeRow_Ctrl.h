@@ -14,10 +14,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
-// Reflected references need the whole types.
-#include "engine/render/Sprite.h"
-#include "engine/ui/Image.h"
-#include "localization/Localization_Text.h"
+
+class Image;
+class Localization_Text;
+class Sprite;
 
 class ModeButton_Ctrl : public Component {
   HOIST_COMPONENT(ModeButton_Ctrl)

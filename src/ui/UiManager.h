@@ -40,14 +40,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Image.h"          // reflected fields need the whole element types
-#include "engine/ui/RectTransform.h"
+#include "engine/core/Reflect.h"
 #include "game/Sundries.h"
 #include "util/Events.h"
-#include "util/Public_Ctrl.h"
 #include "data/CurveGroup.h"
 
 class GameObject;
+class Image;
+class RectTransform;
 class Transform;
 class Text;
 class Graphic;
@@ -58,6 +58,7 @@ struct StagePack;
 struct WheelStage;
 struct RhythmPack_0;
 class CircleRhythm_0_Ctrl;
+enum class ScreenModel : int32_t;
 
 class UiManager : public Component {
   HOIST_COMPONENT(UiManager)

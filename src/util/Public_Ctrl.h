@@ -20,19 +20,18 @@
 #include <unordered_set>
 #include <vector>
 
-#include "data/PathDataGroup.h"
-#include "data/ValuePacks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "util/CsvData.h"
-#include "util/EncryptedText.h"
 #include "util/Events.h"
 #include "util/ToDoType.h"
 
 class Camera;
 class FontMetrics;
 class GameObject;
+struct PathDataGroup;
+struct StringIntGroup;
 class Text;
 class Transform;
 
@@ -161,44 +160,23 @@ public:
   static std::string IntToHMS(int time, const std::string& symbol);
   static std::string GetRateInStringIntGroup(const StringIntGroup& group);
 
-  // ---- tables ----
-  static CsvRows AnalysisCSVData(std::string_view content, int startLine) {
-    return CsvData::AnalysisCSVData(content, startLine);
-  }
-  static CsvRows LoadCSVData(std::string_view resPath, int startLine) { return CsvData::LoadCSVData(resPath, startLine); }
+  // ---- tables (CsvData) ----
+  static CsvRows AnalysisCSVData(std::string_view content, int startLine);
+  static CsvRows LoadCSVData(std::string_view resPath, int startLine);
 
-  // ---- encrypted text files (the music-score file) ----
+  // ---- encrypted text files (the music-score file): EncryptedText's functions of the same names ----
   static bool SaveDataToPath(std::string_view data, const std::string& path, std::string_view prefix,
-                             std::string_view key) {
-    return EncryptedText::SaveDataToPath(data, path, prefix, key);
-  }
-  static std::optional<std::string> LoadStringByTargetPath(const std::string& Path) {
-    return EncryptedText::LoadStringByTargetPath(Path);
-  }
+                             std::string_view key);
+  static std::optional<std::string> LoadStringByTargetPath(const std::string& Path);
   static std::optional<std::string> DecryptData(std::optional<std::string_view> data, std::string_view prefix,
-                                                std::string_view key) {
-    return EncryptedText::DecryptData(data, prefix, key);
-  }
-  static std::optional<std::string> EncryptMD5(std::string_view data, std::string_view Key_64, std::string_view Iv_64) {
-    return EncryptedText::EncryptMD5(data, Key_64, Iv_64);
-  }
-  static std::optional<std::string> DecryptMD5(std::string_view data, std::string_view Key_64, std::string_view Iv_64) {
-    return EncryptedText::DecryptMD5(data, Key_64, Iv_64);
-  }
-  static std::optional<std::string> Encrypt(std::string_view encryptKey, std::string_view str) {
-    return EncryptedText::Encrypt(encryptKey, str);
-  }
-  static std::optional<std::string> Decrypt(std::string_view encryptKey, std::string_view str) {
-    return EncryptedText::Decrypt(encryptKey, str);
-  }
-  static std::string FormatJson(std::string_view jsonStr) { return EncryptedText::FormatJson(jsonStr); }
+                                                std::string_view key);
+  static std::optional<std::string> EncryptMD5(std::string_view data, std::string_view Key_64, std::string_view Iv_64);
+  static std::optional<std::string> DecryptMD5(std::string_view data, std::string_view Key_64, std::string_view Iv_64);
+  static std::optional<std::string> Encrypt(std::string_view encryptKey, std::string_view str);
+  static std::optional<std::string> Decrypt(std::string_view encryptKey, std::string_view str);
+  static std::string FormatJson(std::string_view jsonStr);
   // The entries of the folder `name` (file name, full path, extension), skipping the ignored extensions.
-  static PathDataGroup GetPathDataGroupByPath(const std::string& name, const std::vector<std::string>& ignoreExtension) {
-    PathDataGroup group;
-    for (auto& e : EncryptedText::GetPathDataGroupByPath(name, ignoreExtension))
-      group.Add(std::move(e.name), std::move(e.path), std::move(e.extension));
-    return group;
-  }
+  static PathDataGroup GetPathDataGroupByPath(const std::string& name, const std::vector<std::string>& ignoreExtension);
 
 private:
   // Starts a step function under `key` (or unkeyed when key is empty) and returns nothing: the key is

@@ -15,6 +15,9 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Text.h"
 #include "util/Public_Ctrl.h"
+#include "data/PathDataGroup.h"
+#include "data/ValuePacks.h"
+#include "util/EncryptedText.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -311,4 +314,49 @@ std::string Public_Ctrl::GetRateInStringIntGroup(const StringIntGroup& group) {
     if (sum > a) return p.name;
   }
   return group.stringIntPacks.front().name;
+}
+
+// ---- tables ----
+
+CsvRows Public_Ctrl::AnalysisCSVData(std::string_view content, int startLine) {
+  return CsvData::AnalysisCSVData(content, startLine);
+}
+CsvRows Public_Ctrl::LoadCSVData(std::string_view resPath, int startLine) {
+  return CsvData::LoadCSVData(resPath, startLine);
+}
+
+// ---- encrypted text files ----
+
+bool Public_Ctrl::SaveDataToPath(std::string_view data, const std::string& path, std::string_view prefix,
+                                 std::string_view key) {
+  return EncryptedText::SaveDataToPath(data, path, prefix, key);
+}
+std::optional<std::string> Public_Ctrl::LoadStringByTargetPath(const std::string& Path) {
+  return EncryptedText::LoadStringByTargetPath(Path);
+}
+std::optional<std::string> Public_Ctrl::DecryptData(std::optional<std::string_view> data, std::string_view prefix,
+                                                    std::string_view key) {
+  return EncryptedText::DecryptData(data, prefix, key);
+}
+std::optional<std::string> Public_Ctrl::EncryptMD5(std::string_view data, std::string_view Key_64,
+                                                   std::string_view Iv_64) {
+  return EncryptedText::EncryptMD5(data, Key_64, Iv_64);
+}
+std::optional<std::string> Public_Ctrl::DecryptMD5(std::string_view data, std::string_view Key_64,
+                                                   std::string_view Iv_64) {
+  return EncryptedText::DecryptMD5(data, Key_64, Iv_64);
+}
+std::optional<std::string> Public_Ctrl::Encrypt(std::string_view encryptKey, std::string_view str) {
+  return EncryptedText::Encrypt(encryptKey, str);
+}
+std::optional<std::string> Public_Ctrl::Decrypt(std::string_view encryptKey, std::string_view str) {
+  return EncryptedText::Decrypt(encryptKey, str);
+}
+std::string Public_Ctrl::FormatJson(std::string_view jsonStr) { return EncryptedText::FormatJson(jsonStr); }
+PathDataGroup Public_Ctrl::GetPathDataGroupByPath(const std::string& name,
+                                                  const std::vector<std::string>& ignoreExtension) {
+  PathDataGroup group;
+  for (auto& e : EncryptedText::GetPathDataGroupByPath(name, ignoreExtension))
+    group.Add(std::move(e.name), std::move(e.path), std::move(e.extension));
+  return group;
 }

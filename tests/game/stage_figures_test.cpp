@@ -4,6 +4,7 @@
 
 #include "stage_rig.h"
 #include "units/AnimeEvent.h"
+#include "util/Public_Ctrl.h"
 
 namespace {
 int PoolCount(const std::string& cls, const std::string& group) {

@@ -21,7 +21,6 @@
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
 #include "units/Item_Ctrl_0.h"
-#include "util/Public_Ctrl.h"
 
 // A mode that only counts how often it is prepared.
 class StageProbeMode : public Mode_Base {

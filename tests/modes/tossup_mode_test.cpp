@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "modes/tossup/Mode_TossUp.h"
 #include "scenario/scenario_rig.h"
+#include "units/Unit_Base.h"
 #include "util/Public_Ctrl.h"
 
 using scenario::Game;

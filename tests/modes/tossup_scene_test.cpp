@@ -21,6 +21,7 @@ public:
   std::vector<float> seen;
   void SetValue(float value) override { seen.push_back(value); }
 };
+HOIST_DEFINE_COMPONENT(CountingStage)
 
 Gradient AlphaRamp() {
   Gradient g;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "localization/Localization_Text.h"
 #include "scenario/scenario_rig.h"

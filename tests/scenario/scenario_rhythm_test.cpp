@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

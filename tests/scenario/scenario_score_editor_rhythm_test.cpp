@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
 #include "scenario/scenario_rig.h"

@@ -15,6 +15,8 @@
 #include "modes/tossup/Mode_TossUp.h"
 #include "scenario/scenario_rig.h"
 #include "services/RatePanel.h"
+#include "units/Unit_Base.h"
+#include "util/Public_Ctrl.h"
 
 using scenario::Game;
 

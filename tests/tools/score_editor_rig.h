@@ -17,8 +17,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tools/score_editor/MusicScoreManager.h"
 #include "ui/widgets/Scroll_Ctrl.h"

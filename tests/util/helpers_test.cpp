@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/ValuePacks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -57,48 +59,64 @@ fs::path BackupPathFor(const fs::path& path) {
   return backup;
 }
 
+fs::path TempPathFor(const fs::path& path) {
+  static std::atomic<int> counter{0};
+  fs::path temp = path;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  return temp;
+}
+
 bool WriteFileAtomically(const fs::path& path, std::string_view text, AtomicWriteOptions options,
-                         std::string& error) {
+                         std::string& error, std::string* cause) {
+  std::string why;
+  auto fail = [&](std::string message) {
+    error = std::move(message);
+    if (cause) *cause = why;
+    return false;
+  };
   std::error_code ec;
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   if (!fs::is_directory(folder, ec)) {
-    error = "the folder " + folder.string() + " does not exist";
-    return false;
+    why = std::strerror(ENOENT);
+    return fail("the folder " + folder.string() + " does not exist");
   }
   if (fs::is_directory(path, ec)) {
-    error = path.string() + " is a folder";
-    return false;
+    why = std::strerror(EISDIR);
+    return fail(path.string() + " is a folder");
   }
-  fs::path temp = path;
-  temp += ".tmp" + std::to_string(::getpid());
-  if (!WriteAndSync(temp, text, error)) {
+  const fs::path temp = TempPathFor(path);
+  if (!WriteAndSync(temp, text, why)) {
     fs::remove(temp, ec);
-    error = "cannot write " + temp.string() + ": " + error;
-    return false;
+    return fail("cannot write " + temp.string() + ": " + why);
   }
   if (options.keepBackup && fs::is_regular_file(path, ec)) {
-    // A hard link keeps the old file's bytes under the backup name without copying them; the rename below
-    // then only swaps the name over to the new text.
+    // A hard link keeps the old file's bytes under a temporary name without copying them; one rename then
+    // puts it in place of the old backup.
     const fs::path backup = BackupPathFor(path);
-    fs::remove(backup, ec);
+    const fs::path backupTemp = TempPathFor(backup);
     ec.clear();
-    fs::create_hard_link(path, backup, ec);
+    fs::create_hard_link(path, backupTemp, ec);
     if (ec) {
       ec.clear();
-      fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
-      if (ec) {
-        error = "cannot keep the previous file as " + backup.string() + ": " + ec.message();
+      fs::copy_file(path, backupTemp, fs::copy_options::overwrite_existing, ec);
+    }
+    if (!ec) fs::rename(backupTemp, backup, ec);
+    if (ec) {
+      why = ec.message();
+      fs::remove(backupTemp, ec);
+      if (!options.backupBestEffort) {
         fs::remove(temp, ec);
-        return false;
+        return fail("cannot keep the previous file as " + backup.string() + ": " + why);
       }
     }
+    ec.clear();
   }
   fs::rename(temp, path, ec);
   if (ec) {
-    error = "cannot replace " + path.string() + ": " + ec.message();
+    why = ec.message();
     fs::remove(temp, ec);
-    return false;
+    return fail("cannot replace " + path.string() + ": " + why);
   }
   SyncFolder(folder);
   return true;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 
@@ -164,11 +165,6 @@ void PrefsStore::ReleaseLock() {
   lockFd_ = -1;
 }
 
-fs::path PrefsStore::TempName(const fs::path& folder, const char* base) {
-  static std::atomic<int> counter{0};
-  return folder / (std::string(base) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-}
-
 bool PrefsStore::Parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out,
                        std::string& error) {
   Json j;
@@ -284,43 +280,6 @@ std::string PrefsStore::Load() {
   return line;
 }
 
-static bool WriteAndSync(const fs::path& p, const std::string& data, std::string& error) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-static void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 bool PrefsStore::FlushIfDue(double nowSeconds) {
   TakeOutcome(false, nowSeconds);
   if (!dirty_) return true;
@@ -396,9 +355,6 @@ PrefsStore::WriteOutcome PrefsStore::WriteToDisk(const fs::path& folder, const s
     out.error = "prefs: cannot write " + file.string() + ": cannot create the folder: " + ec.message();
     return out;
   }
-  const fs::path tmp = TempName(folder, "prefs.json");
-  const fs::path backup = folder / "prefs.json.bak";
-  std::string error;
   if (mainBad) {
     // The unreadable file could not be moved aside at start; try again before it is replaced, and keep
     // at least a copy of it. The backup stays as it is either way.
@@ -410,34 +366,14 @@ PrefsStore::WriteOutcome PrefsStore::WriteToDisk(const fs::path& folder, const s
     if (!ec) out.notices.push_back("prefs: the unreadable " + file.string() + " is kept as " + aside.filename().string());
     ec.clear();
   }
-  bool ok = WriteAndSync(tmp, text, error);
-  if (ok && !mainBad && fs::exists(file, ec)) {
-    // The current file is good (an unreadable one is moved aside at start): it becomes the backup. The
-    // old backup is replaced in one rename, so there is always one.
-    const fs::path bakTmp = TempName(folder, "prefs.json.bak");
-    ec.clear();
-    fs::create_hard_link(file, bakTmp, ec);
-    if (ec) {
-      ec.clear();
-      fs::copy_file(file, bakTmp, fs::copy_options::overwrite_existing, ec);
-    }
-    if (!ec) fs::rename(bakTmp, backup, ec);
-    if (ec) fs::remove(bakTmp, ec);
-    ec.clear();
-  }
-  if (ok) {
-    fs::rename(tmp, file, ec);
-    if (ec) {
-      ok = false;
-      error = ec.message();
-    }
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    out.error = "prefs: cannot write " + file.string() + ": " + error;
+  // The current file is good (an unreadable one is moved aside at start): it becomes the backup, and the
+  // old backup is replaced in one rename, so there is always one. Failing to keep it does not stop the write.
+  const AtomicWriteOptions options{.keepBackup = !mainBad, .backupBestEffort = true};
+  std::string error, cause;
+  if (!WriteFileAtomically(file, text, options, error, &cause)) {
+    out.error = "prefs: cannot write " + file.string() + ": " + cause;
     return out;
   }
-  SyncFolder(folder);
   out.ok = true;
   return out;
 }

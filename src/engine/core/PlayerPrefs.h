@@ -91,12 +91,11 @@ private:
   void TakeLock();
   void ReleaseLock();
   std::string Serialise() const;
-  // The disk part of a write: temporary file, fsync, backup, rename, folder fsync. Touches no store, so
-  // the writer thread can run it.
+  // The disk part of a write (hoist::WriteFileAtomically: temporary file, fsync, backup, rename, folder
+  // fsync). Touches no store, so the writer thread can run it.
   static WriteOutcome WriteToDisk(const std::filesystem::path& folder, const std::string& text, bool mainBad);
   bool Apply(const WriteOutcome& outcome, double nowSeconds, bool background);
   void TakeOutcome(bool wait, double nowSeconds);
-  static std::filesystem::path TempName(const std::filesystem::path& folder, const char* base);
 
   std::filesystem::path folder_;
   std::map<std::string, std::string, std::less<>> values_;

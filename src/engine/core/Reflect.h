@@ -552,27 +552,40 @@ template <class T> bool FromJson(const Json& j, T& record, std::string* error, b
 #define HOIST_CAT_INNER(a, b) a##b
 #define HOIST_CAT(a, b) HOIST_CAT_INNER(a, b)
 
-// In the class body of every concrete component; `T` is the scene-file type name.
+// In the class body of every concrete component; `T` is the scene-file type name. It only declares the
+// reflection of the fields: HOIST_REGISTER_COMPONENT in the component's .cpp defines it, so a header with
+// a component needs no more than declarations of the types its fields point to.
 #define HOIST_COMPONENT(T)                                                                          \
 public:                                                                                             \
-  static constexpr const char* StaticTypeName() { return #T; }                                     \
-  const char* TypeName() const override { return #T; }                                             \
-  void ReadFields(const Json& j, ::hoist::reflect::ReadContext& c) override {                       \
-    ::hoist::reflect::ReadRecord(*this, j, c, #T, true);                                            \
-  }                                                                                                 \
-  void WriteFields(Json& j, ::hoist::reflect::WriteContext& c) override {                          \
-    ::hoist::reflect::WriteRecord(*this, j, c);                                                     \
-  }                                                                                                 \
-  void CopyFieldsFrom(Component& s, ::hoist::reflect::CopyContext& c) override {                    \
-    ::hoist::reflect::CopyRecord(*this, static_cast<T&>(s), c);                                     \
-  }                                                                                                 \
-  std::unique_ptr<Component> CreateSameType() const override { return std::make_unique<T>(); }     \
-  uint8_t phases() const override { return ::hoist::PhasesOf<T>(); }                                \
+  static constexpr const char* StaticTypeName() { return #T; }                                      \
+  const char* TypeName() const override { return #T; }                                              \
+  void ReadFields(const Json& j, ::hoist::reflect::ReadContext& c) override;                        \
+  void WriteFields(Json& j, ::hoist::reflect::WriteContext& c) override;                            \
+  void CopyFieldsFrom(Component& s, ::hoist::reflect::CopyContext& c) override;                     \
+  std::unique_ptr<Component> CreateSameType() const override;                                       \
+  uint8_t phases() const override;                                                                  \
                                                                                                     \
 private:
 
-// In one .cpp per component: makes the type known to scene files and Instantiate.
+// What HOIST_COMPONENT declares, at namespace scope in a .cpp that sees the whole type of every field.
+// HOIST_REGISTER_COMPONENT includes it; use it alone for a component scene files never name.
+#define HOIST_DEFINE_COMPONENT(T)                                                                   \
+  void T::ReadFields(const Json& j, ::hoist::reflect::ReadContext& c) {                             \
+    ::hoist::reflect::ReadRecord(*this, j, c, #T, true);                                            \
+  }                                                                                                 \
+  void T::WriteFields(Json& j, ::hoist::reflect::WriteContext& c) {                                 \
+    ::hoist::reflect::WriteRecord(*this, j, c);                                                     \
+  }                                                                                                 \
+  void T::CopyFieldsFrom(Component& s, ::hoist::reflect::CopyContext& c) {                          \
+    ::hoist::reflect::CopyRecord(*this, static_cast<T&>(s), c);                                     \
+  }                                                                                                 \
+  std::unique_ptr<Component> T::CreateSameType() const { return std::make_unique<T>(); }            \
+  uint8_t T::phases() const { return ::hoist::PhasesOf<T>(); }
+
+// In one .cpp per component: defines its reflection and makes the type known to scene files and
+// Instantiate.
 #define HOIST_REGISTER_COMPONENT(T)                                                                 \
+  HOIST_DEFINE_COMPONENT(T)                                                                         \
   static const bool HOIST_CAT(hoistRegisteredComponent_, __COUNTER__) =                             \
       ::hoist::reflect::RegisterComponentType(#T, []() -> std::unique_ptr<Component> {              \
         return std::make_unique<T>();                                                               \

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 
 HOIST_REGISTER_COMPONENT(InputField)
 

@@ -12,7 +12,8 @@
 
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
+
+class Text;
 
 enum class InputContentType { Standard = 0, IntegerNumber = 1, DecimalNumber = 2 };
 HOIST_ENUM(InputContentType, Standard, IntegerNumber, DecimalNumber)

@@ -9,7 +9,8 @@
 // position, in the viewport's units). Times are unscaled: a paused game still scrolls.
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/RectTransform.h"
+
+class RectTransform;
 
 enum class ScrollMovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 HOIST_ENUM(ScrollMovementType, Unrestricted, Elastic, Clamped)

@@ -4,8 +4,9 @@
 // from the start edge to the value (a filled Image gets the value as its fill amount instead), and the
 // handle sits at the value. Changes of the value, from the pointer or from code, go to onValueChanged.
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+
+class RectTransform;
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 HOIST_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)

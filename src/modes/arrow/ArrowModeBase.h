@@ -15,12 +15,7 @@
 #include "modes/arrow/StageBands.h"
 #include "modes/arrow/StagePack.h"
 
-#if __has_include("engine/audio/AudioSource.h")
-#include "engine/audio/AudioSource.h"
-#define HOIST_ARROW_AUDIO_SOURCE_REFLECTED 1
-#else
 class AudioSource;
-#endif
 
 class ArrowModeBase : public Mode_Base {
 public:
@@ -64,9 +59,7 @@ public:
     v("eat_Point", eat_Point);
     v("breakVoices", breakVoices);
     v("commonBreakVoiceData", commonBreakVoiceData);
-#ifdef HOIST_ARROW_AUDIO_SOURCE_REFLECTED
     v("effectAudioSource", effectAudioSource);
-#endif
     v("progress", progress);
     v("stageGroup", stageGroup);
   }

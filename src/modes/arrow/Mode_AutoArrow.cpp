@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/PlayerStorageData.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"

@@ -17,8 +17,8 @@
 #include "game/Mode_Base.h"
 #include "input/Touch_Ctrl.h"
 #include "modes/arrow/WheelStage.h"
-#include "units/Figure_Ctrl_0.h"  // reflected field: the whole type
 
+class Figure_Ctrl_0;
 class Sprite;
 
 class Mode_WheelSurf : public Mode_Base {

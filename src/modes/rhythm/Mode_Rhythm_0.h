@@ -24,12 +24,7 @@
 #include "modes/rhythm/MusicScoreData.h"
 #include "modes/rhythm/RhythmPack_0.h"
 
-#if __has_include("engine/audio/AudioSource.h")
-#include "engine/audio/AudioSource.h"
-#define HOIST_RHYTHM_AUDIO_SOURCE_REFLECTED 1
-#else
 class AudioSource;
-#endif
 
 class Mode_Rhythm_0 : public Mode_Base {
   HOIST_COMPONENT(Mode_Rhythm_0)
@@ -49,9 +44,7 @@ public:
 
   template <class V> void Reflect(V& v) {
     Mode_Base::Reflect(v);
-#ifdef HOIST_RHYTHM_AUDIO_SOURCE_REFLECTED
     v("audioSource", audioSource);
-#endif
     v("figureFreeDance", figureFreeDance);
   }
 

@@ -61,4 +61,23 @@ TEST(AtomicFile, FailuresLeaveEverythingAsItWas) {
   EXPECT_EQ(t.Entries(), 1u);
 }
 
+TEST(AtomicFile, ABackupThatCannotBeKeptStopsTheWriteUnlessItIsBestEffort) {
+  TempFolder t;
+  const fs::path file = t.dir / "prefs.json";
+  std::string error, cause;
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "one", {}, error)) << error;
+  // A folder with something in it where the backup goes: no rename can replace it.
+  fs::create_directories(hoist::BackupPathFor(file) / "inside");
+  EXPECT_FALSE(hoist::WriteFileAtomically(file, "two", {.keepBackup = true}, error, &cause));
+  EXPECT_NE(error.find("cannot keep the previous file"), std::string::npos) << error;
+  EXPECT_FALSE(cause.empty());
+  EXPECT_EQ(error.find(cause), error.size() - cause.size()) << "the cause is the end of the message: " << error;
+  EXPECT_EQ(ReadAll(file), "one");
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "three", {.keepBackup = true, .backupBestEffort = true}, error))
+      << error;
+  EXPECT_EQ(ReadAll(file), "three");
+  EXPECT_TRUE(fs::is_directory(hoist::BackupPathFor(file) / "inside"));
+  EXPECT_EQ(t.Entries(), 2u);  // no temporary file of the file or of its backup stays
+}
+
 }  // namespace

@@ -14,7 +14,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "ui/widgets/MiniDataPack.h"
 #include "ui/widgets/Scroll_Ctrl.h"
-#include "util/Public_Ctrl.h"
 
 namespace {
 
