@@ -4,7 +4,7 @@
 
 #include "data/PlayerStorageData.h"
 #include "engine/core/Math.h"
-#include "game/FigureSkin.h"
+#include "data/FigureSkin.h"
 
 class Figure_Ctrl_0;
 class Unit_Base;

@@ -21,9 +21,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "game/FigureDataPack.h"
-#include "game/GameState.h"
-#include "game/Mode_Base.h"
-#include "game/Sundries.h"
+#include "data/GameState.h"
+#include "modes/Mode_Base.h"
+#include "data/Sundries.h"
 #include "util/Events.h"
 
 class AudioClip;

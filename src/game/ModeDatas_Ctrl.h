@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
-#include "game/Mode_Base.h"
+#include "modes/Mode_Base.h"
 
 class ModeDatas_Ctrl : public Component {
   HOIST_COMPONENT(ModeDatas_Ctrl)

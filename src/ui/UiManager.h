@@ -41,7 +41,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
-#include "game/Sundries.h"
+#include "data/Sundries.h"
 #include "util/Events.h"
 #include "data/CurveGroup.h"
 

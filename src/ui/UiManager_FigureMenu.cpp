@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameData_Ctrl.h"
+#include "data/GameData_Ctrl.h"
 #include "localization/Localization_Ctrl.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"

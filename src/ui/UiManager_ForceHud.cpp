@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "modes/arrow/StagePack.h"
+#include "data/StagePack.h"
 #include "game/GameLinks.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"

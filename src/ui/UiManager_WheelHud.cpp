@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "localization/Localization_Ctrl.h"
-#include "modes/arrow/WheelStage.h"
+#include "data/WheelStage.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
 #include "game/GameLinks.h"

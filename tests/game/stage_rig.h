@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameData_Ctrl.h"
+#include "data/GameData_Ctrl.h"
 #include "game/GameManager.h"
 #include "input/Camera_Ctrl.h"
 #include "ui/UiManager.h"

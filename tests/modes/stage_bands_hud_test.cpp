@@ -4,7 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "modes/arrow/StagePack.h"
+#include "data/StagePack.h"
 #include "scenario/scenario_rig.h"
 #include "util/Public_Ctrl.h"
 

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "modes/arrow/StageBands.h"
-#include "modes/arrow/StagePack.h"
+#include "data/StagePack.h"
 #include "modes/arrow/StageValueData.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/core/Host.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "game/GameManager.h"
 #include "modes/arrow/ArrowModeBase.h"
 #include "services/NimbusAdsInstance.h"

@@ -10,10 +10,10 @@
 #include "data/VoiceTeam.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Reflect.h"
-#include "game/Mode_Base.h"
-#include "game/Sundries.h"
+#include "modes/Mode_Base.h"
+#include "data/Sundries.h"
 #include "modes/arrow/StageBands.h"
-#include "modes/arrow/StagePack.h"
+#include "data/StagePack.h"
 
 class AudioSource;
 

@@ -8,7 +8,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
-#include "modes/arrow/StagePack.h"
+#include "data/StagePack.h"
 #include "util/Events.h"
 
 class ForceProgress_Ctrl : public Component {

@@ -14,9 +14,9 @@
 #include "data/ColorGroup.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Reflect.h"
-#include "game/Mode_Base.h"
+#include "modes/Mode_Base.h"
 #include "input/Touch_Ctrl.h"
-#include "modes/arrow/WheelStage.h"
+#include "data/WheelStage.h"
 
 class Figure_Ctrl_0;
 class Sprite;

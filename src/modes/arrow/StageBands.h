@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "modes/arrow/StagePack.h"
+#include "data/StagePack.h"
 
 namespace stage_bands {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/FigureSkin.h"
+#include "data/FigureSkin.h"
 #include "game/GameManager.h"
 #include "game/GameLinks.h"
 #include "ui/UiManager.h"

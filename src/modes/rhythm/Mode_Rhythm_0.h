@@ -20,7 +20,7 @@
 
 #include "data/ValuePacks.h"
 #include "engine/core/Reflect.h"
-#include "game/Mode_Base.h"
+#include "modes/Mode_Base.h"
 #include "modes/rhythm/MusicScoreData.h"
 #include "modes/rhythm/RhythmPack_0.h"
 

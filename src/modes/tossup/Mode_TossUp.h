@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/Mode_Base.h"
+#include "modes/Mode_Base.h"
 #include "modes/arrow/Mode_Arrow.h"
 #include "modes/tossup/TossUpScene_Base.h"
 

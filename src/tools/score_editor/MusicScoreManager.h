@@ -27,7 +27,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Json.h"
 #include "engine/core/Reflect.h"
-#include "game/Sundries.h"
+#include "data/Sundries.h"
 #include "modes/rhythm/MusicScoreData.h"
 
 class Animator;

@@ -3,7 +3,7 @@
 #include "data/ShopData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
-#include "game/FigureSkin.h"
+#include "data/FigureSkin.h"
 
 class GameData_Ctrl : public Component {
   HOIST_COMPONENT(GameData_Ctrl)

@@ -1,4 +1,4 @@
-#include "game/Mode_Base.h"
+#include "modes/Mode_Base.h"
 
 #include "engine/core/Debug.h"
 #include "game/GameLinks.h"

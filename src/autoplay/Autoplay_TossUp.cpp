@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "modes/tossup/Mode_TossUp.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/GameData_Ctrl.h"
+#include "data/GameData_Ctrl.h"
 
 GameData_Ctrl* GameData_Ctrl::instance = nullptr;
 
