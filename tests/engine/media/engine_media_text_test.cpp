@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ThaiMarks.h"
 
 namespace {
 
@@ -134,6 +136,42 @@ TEST_F(MediaText, LayoutAlignsAndWrapsInsideTheRectangle) {
   float lastTop = wrapped.back().lineTop;
   EXPECT_GT(lastTop, 0);  // more than one line
   for (const LaidGlyph& g : wrapped) EXPECT_LE(g.x, 400);
+}
+
+
+// Thai marks without a shaping engine: a mark is centred over its letter, and a tone mark comes down to the
+// upper vowel's place only on a letter that carries no upper vowel.
+TEST(ThaiMarks, TonesComeDownOnBareLettersAndStayAboveUpperVowels) {
+  constexpr int kPx = 50;
+  const float drop = thai_marks::ToneDrop(kPx);
+  struct Glyph {
+    char32_t c;
+    float x, advance, width;  // pen position, advance and ink width
+    float penX, drop;         // expected placement
+  };
+  struct Case {
+    const char* what;
+    std::vector<Glyph> glyphs;
+  } cases[] = {
+      {"mai ek on ko kai (a bare letter)", {{0x0E01, 0, 30, 28, 0, 0}, {0x0E48, 30, 0, 10, 10, drop}}},
+      {"mai ek over sara ii (an upper vowel)",
+       {{0x0E17, 0, 30, 28, 0, 0}, {0x0E35, 30, 0, 20, 5, 0}, {0x0E48, 30, 0, 10, 10, 0}}},
+      {"sara u below then mai tho: still a bare top", {{0x0E01, 0, 30, 28, 0, 0}, {0x0E38, 30, 0, 8, 11, 0}, {0x0E49, 30, 0, 10, 10, drop}}},
+      {"the next letter starts bare again",
+       {{0x0E01, 0, 30, 28, 0, 0}, {0x0E34, 30, 0, 20, 5, 0}, {0x0E02, 30, 32, 30, 30, 0}, {0x0E4A, 62, 0, 12, 40, drop}}},
+      {"a mark with no letter before it stays where it is", {{0x0E48, 0, 0, 10, 0, 0}}},
+      {"latin letters are untouched", {{U'A', 0, 30, 28, 0, 0}, {U'b', 30, 27, 25, 30, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    thai_marks::LinePlacer placer;
+    for (const Glyph& g : c.glyphs) {
+      float penX = -1, d = -1;
+      placer.Place(g.c, g.x, g.advance, g.width, kPx, penX, d);
+      EXPECT_FLOAT_EQ(penX, g.penX) << std::hex << static_cast<unsigned>(g.c);
+      EXPECT_FLOAT_EQ(d, g.drop) << std::hex << static_cast<unsigned>(g.c);
+    }
+  }
 }
 
 }  // namespace

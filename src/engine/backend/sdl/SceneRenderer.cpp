@@ -275,25 +275,16 @@ void SceneRenderer::DrawText(const Text& t) {
   // Faces of the chain have their own ascents: glyphs from a fallback face sit on the first face's baseline.
   const float lineAscent = lib.Ascent(font, px);
   auto emit = [&](Vector2 offset, const Color* effect) {
-    float prevX = 0, prevAdvance = 0;
-    bool upperVowel = false;  // the letter already carries a vowel above it
+    // Combining marks (Thai vowels and tones above or below) are centred over the letter they belong to,
+    // as there is no shaping engine to place them. The fonts draw a tone mark high, where it sits above an
+    // upper vowel; on a bare letter it comes down to the vowel's place instead of floating.
+    thai_marks::LinePlacer placer;
     for (const LaidGlyph& g : glyphs) {
       TTF_Font* face = lib.FaceFor(font, px, g.codePoint);
       if (!face) continue;
       const AtlasGlyph& ag = atlas_.Get(face, px, g.codePoint);
       float penX = g.x, markDrop = 0;
-      if (ag.advance <= 0 && prevAdvance > 0) {
-        // A combining mark (Thai vowels and tones above or below): centred over the letter it belongs to,
-        // as there is no shaping engine to place it. The fonts draw a tone mark high, where it sits above
-        // an upper vowel; on a bare letter it comes down to the vowel's place instead of floating.
-        penX = prevX + (prevAdvance - static_cast<float>(ag.src.w)) / 2;
-        if (thai_marks::IsTone(g.codePoint) && !upperVowel) markDrop = thai_marks::ToneDrop(px);
-        upperVowel = upperVowel || thai_marks::IsUpperVowel(g.codePoint);
-      } else {
-        prevX = g.x;
-        prevAdvance = ag.advance;
-        upperVowel = false;
-      }
+      placer.Place(g.codePoint, g.x, ag.advance, static_cast<float>(ag.src.w), px, penX, markDrop);
       if (ag.page < 0) continue;
       float dy = lineAscent - static_cast<float>(TTF_FontAscent(face)) + markDrop;  // y grows downwards here
       if (static_cast<size_t>(ag.page) >= pages_.size()) pages_.resize(static_cast<size_t>(ag.page) + 1);
