@@ -184,6 +184,33 @@ TEST_F(MediaTextureCache, HeldTexturesCountAgainstTheBudgetAndPrefetchesFillAtMo
   EXPECT_EQ(cache.textureCount(), 3u);  // room enough: kept, so its first draw costs nothing
 }
 
+TEST_F(MediaTextureCache, ASmallerWindowGetsSmallerRastersOnTheLaddersSteps) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto red = Picture("#ff0000", 400, 400);
+  cache.BeginFrame();
+  cache.Get(*red, 400, 400);
+  const size_t full = cache.textureBytes();
+  struct Case {
+    float windowScale, used;
+  } cases[] = {{0.5f, 0.5f}, {0.6f, 0.7071068f}, {1.5f, 1.0f}, {0.1f, 0.25f}, {0.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windowScale);
+    cache.SetRasterScale(c.windowScale);
+    EXPECT_NEAR(cache.rasterScale(), c.used, 1e-5f);
+  }
+  // A 540x960 window: the same picture drawn at the same size takes a quarter of the pixels.
+  cache.SetRasterScale(0.5f);
+  cache.BeginFrame();
+  cache.Get(*red, 400, 400);
+  EXPECT_EQ(cache.textureCount(), 2u);
+  EXPECT_NEAR(static_cast<double>(cache.textureBytes() - full) / static_cast<double>(full), 0.25, 0.05);
+  // Nothing larger than the window either: a backdrop drawn over the whole frame fits 540x960.
+  int w = 0, h = 0;
+  TextureCache::RasterSize(100, 100, 1886 * 0.5f, 3445 * 0.5f, {540, 960}, w, h);
+  EXPECT_LE(w, 540);
+  EXPECT_LE(h, 960);
+}
+
 TEST_F(MediaTextureCache, APrefetchedPictureCostsItsFrameNoRasterising) {
   TextureCache cache(renderer(), {1080, 1920});
   auto red = Picture("#ff0000");

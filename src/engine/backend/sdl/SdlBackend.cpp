@@ -259,6 +259,11 @@ void SdlBackend::Render(Engine& engine) {
     frameOwed_ = true;
     return;
   }
+  if (!options_.headless) {
+    // The frame lands on the window at the letterbox's size: pictures need no more pixels than that.
+    SDL_Rect box = Letterbox();
+    scene_->textures().SetRasterScale(static_cast<float>(box.h) / static_cast<float>(options_.logical.y));
+  }
   SDL_SetRenderTarget(renderer_, frame_);
   scene_->Draw(engine.scene());
   if (showFrameTime_) {

@@ -78,6 +78,18 @@ RasterWorker& TextureCache::Worker() {
   return *worker_;
 }
 
+void TextureCache::SetRasterScale(float scale) {
+  if (!(scale > 0)) scale = 1;
+  scale = std::clamp(scale, 0.25f, 1.0f);
+  rasterScale_ = std::min(1.0f, std::exp2(std::ceil(std::log2(scale) * 4.f - 1e-4f) / 4.f));
+}
+
+Vector2Int TextureCache::ScaledScreen() const {
+  if (rasterScale_ >= 1) return screen_;
+  return {static_cast<int>(std::ceil(static_cast<float>(screen_.x) * rasterScale_)),
+          static_cast<int>(std::ceil(static_cast<float>(screen_.y) * rasterScale_))};
+}
+
 int TextureCache::StepFor(float pixels) {
   if (!(pixels > 1)) return 1;
   if (pixels >= kMaxSide) return kMaxSide;
@@ -191,7 +203,8 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, float drawnWidth, float dra
   if (sprite.kind == ImageKind::Blank) return White();
   if (!sprite.valid || sprite.bytes.empty()) return Magenta();
   int w = 0, h = 0;
-  if (sprite.kind == ImageKind::Svg) RasterSize(sprite.width, sprite.height, drawnWidth, drawnHeight, screen_, w, h);
+  if (sprite.kind == ImageKind::Svg)
+    RasterSize(sprite.width, sprite.height, drawnWidth * rasterScale_, drawnHeight * rasterScale_, ScaledScreen(), w, h);
   const uint64_t key = KeyFor(sprite, w, h, false);
   if (SDL_Texture* t = Find(key)) return t;
   SDL_Surface* rgba = nullptr;
@@ -219,7 +232,8 @@ SDL_Texture* TextureCache::Silhouette(const Sprite& sprite, float drawnWidth, fl
   if (sprite.kind == ImageKind::Blank) return White();
   if (!sprite.valid || sprite.bytes.empty()) return White();
   int w = 0, h = 0;
-  if (sprite.kind == ImageKind::Svg) RasterSize(sprite.width, sprite.height, drawnWidth, drawnHeight, screen_, w, h);
+  if (sprite.kind == ImageKind::Svg)
+    RasterSize(sprite.width, sprite.height, drawnWidth * rasterScale_, drawnHeight * rasterScale_, ScaledScreen(), w, h);
   const uint64_t key = KeyFor(sprite, w, h, true);
   if (SDL_Texture* t = Find(key)) return t;
   SDL_Surface* rgba = MakeSurface(sprite, w, h);
@@ -231,7 +245,7 @@ SDL_Texture* TextureCache::Silhouette(const Sprite& sprite, float drawnWidth, fl
 void TextureCache::Prefetch(const Sprite& sprite, float drawnWidth, float drawnHeight) {
   if (sprite.kind != ImageKind::Svg || !sprite.valid || sprite.bytes.empty()) return;
   int w = 0, h = 0;
-  RasterSize(sprite.width, sprite.height, drawnWidth, drawnHeight, screen_, w, h);
+  RasterSize(sprite.width, sprite.height, drawnWidth * rasterScale_, drawnHeight * rasterScale_, ScaledScreen(), w, h);
   const uint64_t key = KeyFor(sprite, w, h, false);
   if (textures_.count(key) || inFlight_.count(key)) return;
   inFlight_.insert(key);

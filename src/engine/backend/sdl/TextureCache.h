@@ -47,6 +47,12 @@ public:
   void SetBudget(size_t bytes) { budget_ = bytes; }
   // Bytes of textures held outside the cache (a frame target, glyph pages) that count against the budget.
   void SetReservedBytes(size_t bytes) { reserved_ = bytes; }
+  // Pictures are rasterised at `scale` of their drawn size: the pixels the frame finally lands on over the
+  // frame's own (a 540x960 window shows the 1080x1920 frame at half size, so finer rasters are never seen).
+  // Rounded up to the raster ladder's steps (2^(1/4)) so that resizing a window makes few new sizes;
+  // between 0.25 and 1.
+  void SetRasterScale(float scale);
+  float rasterScale() const { return rasterScale_; }
 
   // The texture of `sprite` for a drawn size in pixels. PNGs have one texture at their own size. A picture
   // that fails to rasterise is logged once and drawn as the magenta placeholder. Never nullptr.
@@ -99,6 +105,8 @@ private:
   SDL_Texture* magenta_ = nullptr;
   size_t budget_ = kDefaultBudgetBytes;
   size_t reserved_ = 0;
+  float rasterScale_ = 1;
+  Vector2Int ScaledScreen() const;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   int created_ = 0;
