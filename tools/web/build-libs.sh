@@ -82,7 +82,9 @@ log "fetching sources: ${SOURCES[*]}"
   # A fresh machine may not have read the deb-src lists yet.
   if [ "$(id -u)" -eq 0 ]; then apt-get update -qq >&2 || true; fi
   ( cd "$TOP/src" && apt-get source -qq "${SOURCES[@]}" ) >"$LOGS/sources.log" 2>&1 || {
-    tail -20 "$LOGS/sources.log" >&2; log "apt-get source failed"; exit 1; }
+    # Status 75 (EX_TEMPFAIL): the archive's sources cannot be fetched from here, which is the machine's
+    # reach, not a fault of the build; CI reports it and skips the browser test.
+    tail -20 "$LOGS/sources.log" >&2; log "apt-get source failed: Debian's source packages cannot be fetched"; exit 75; }
 }
 srcdir() { find "$TOP/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
