@@ -21,19 +21,16 @@
 #include <string>
 #include <vector>
 
-#include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "modes/arrow/ArrowModeBase.h"
-#include "services/NimbusAdsInstance.h"
-#include "services/NimbusNativeInstance.h"
 
 #include "CountingAllocator.h"
+#include "GameRig.h"
 
 namespace {
 
@@ -100,19 +97,8 @@ void Capture(Transform* t, int parent, Shape& out) {
 
 // The game scene with a returning player, a game started and the gauge running.
 std::unique_ptr<Engine> RunningGauge() {
-  NimbusAdsInstance::ResetStatics();
-  NimbusNativeInstance::ResetStatics();
-  EngineConfig config;
-  config.seed = 9;
-  config.logToStderr = false;
-  auto engine = std::make_unique<Engine>(std::move(config));
-  PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, R"({"isBeenPlayAutoArrow":true})");
-  std::string error;
-  if (!engine->LoadScene("scenes/game.json", error)) return nullptr;
-  // The first frame, the fade in, the menu.
-  for (int i = 0; i < 600 && !(GameManager::instance && GameManager::instance->gameState == GameState::Idle); ++i)
-    engine->Frame();
-  if (!GameManager::instance || GameManager::instance->gameState != GameState::Idle) return nullptr;
+  auto engine = bench::LoadGame();
+  if (!engine || !bench::RunToMenu(*engine)) return nullptr;
   GameManager::instance->StartGame();
   auto* mode = dynamic_cast<ArrowModeBase*>(GameManager::instance->currentMode);
   for (int i = 0; i < 400 && !(mode && mode->AcceptsStop()); ++i) engine->Frame();

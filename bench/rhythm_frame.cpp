@@ -11,18 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/PlayerPrefs.h"
 #include "game/GameManager.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
-#include "services/NimbusAdsInstance.h"
-#include "services/NimbusNativeInstance.h"
 #include "ui/ModeRow_Ctrl.h"
 #include "util/Public_Ctrl.h"
 
 #include "CountingAllocator.h"
+#include "GameRig.h"
 
 namespace {
 
@@ -36,16 +33,8 @@ Mode_Rhythm_0* Rhythm() {
 // The game scene with a returning player, a rhythm game started from the mode row on a score with a beat
 // in every cell of 1/12 s (after the first second), and `kLiveNotes` notes on the strip.
 std::unique_ptr<Engine> RunningRhythm() {
-  NimbusAdsInstance::ResetStatics();
-  NimbusNativeInstance::ResetStatics();
-  EngineConfig config;
-  config.seed = 9;
-  config.logToStderr = false;
-  auto engine = std::make_unique<Engine>(std::move(config));
-  PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, R"({"isBeenPlayAutoArrow":true})");
-  std::string error;
-  if (!engine->LoadScene("scenes/game.json", error)) return nullptr;
-  Mode_Rhythm_0* mode = Rhythm();
+  auto engine = bench::LoadGame();
+  Mode_Rhythm_0* mode = engine ? Rhythm() : nullptr;
   if (!mode) return nullptr;
   ClipScoreData dense("HoistBounce.ogg", 480, "bench");
   dense.timeInterval = 1.0f / kLiveNotes;
@@ -53,9 +42,7 @@ std::unique_ptr<Engine> RunningRhythm() {
   MusicsScoreData scores;
   scores.Add(dense);
   mode->musicsScoreData = scores;
-  for (int i = 0; i < 600 && !(GameManager::instance && GameManager::instance->gameState == GameState::Idle); ++i)
-    engine->Frame();
-  if (!ModeRow_Ctrl::StartMode("Rhythm_0")) return nullptr;
+  if (!bench::RunToMenu(*engine) || !ModeRow_Ctrl::StartMode("Rhythm_0")) return nullptr;
   for (int i = 0; i < 600 && static_cast<int>(mode->rhythmDatas.size()) < kLiveNotes; ++i) engine->Frame();
   if (static_cast<int>(mode->rhythmDatas.size()) < kLiveNotes) return nullptr;
   // Past the strip's fade in, and the pool holds a note for every live one plus those resolving.

@@ -11,16 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
-#include "engine/core/PlayerPrefs.h"
 #include "game/GameManager.h"
 #include "modes/tossup/Mode_TossUp.h"
-#include "services/NimbusAdsInstance.h"
-#include "services/NimbusNativeInstance.h"
 
 #include "CountingAllocator.h"
+#include "GameRig.h"
 
 namespace {
 
@@ -28,20 +25,9 @@ Mode_TossUp* gMode = nullptr;
 volatile bool gArmed = false;  // set while measuring (a debugger can break on allocations then)
 
 std::unique_ptr<Engine> FlyingItem() {
-  NimbusAdsInstance::ResetStatics();
-  NimbusNativeInstance::ResetStatics();
-  EngineConfig config;
-  config.seed = 9;
-  config.logToStderr = false;
-  auto engine = std::make_unique<Engine>(std::move(config));
-  PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey,
-                         R"({"isBeenPlayAutoArrow":true,"isBeenPlayTossUp":true})");
-  std::string error;
-  if (!engine->LoadScene("scenes/game.json", error)) return nullptr;
-  for (int i = 0; i < 600 && !(GameManager::instance && GameManager::instance->gameState == GameState::Idle); ++i)
-    engine->Frame();
-  GameManager* gm = GameManager::instance;
-  if (!gm || gm->gameState != GameState::Idle || !gm->SwitchGameMode("TossUp", false)) return nullptr;
+  auto engine = bench::LoadGame(R"({"isBeenPlayAutoArrow":true,"isBeenPlayTossUp":true})");
+  GameManager* gm = engine ? bench::RunToMenu(*engine) : nullptr;
+  if (!gm || !gm->SwitchGameMode("TossUp", false)) return nullptr;
   gm->InitGame();
   gm->StartGame();
   gMode = dynamic_cast<Mode_TossUp*>(gm->currentMode);

@@ -9,33 +9,20 @@
 #include <memory>
 #include <string>
 
-#include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Engine.h"
-#include "engine/core/PlayerPrefs.h"
 #include "game/GameManager.h"
 #include "modes/arrow/Mode_WheelSurf.h"
-#include "services/NimbusAdsInstance.h"
-#include "services/NimbusNativeInstance.h"
 
 #include "CountingAllocator.h"
+#include "GameRig.h"
 
 namespace {
 
 // The game scene with a returning player on the wheel, its spin requested with `spinSeconds`.
 std::unique_ptr<Engine> SpinningWheel(float spinSeconds, Mode_WheelSurf*& wheel) {
-  NimbusAdsInstance::ResetStatics();
-  NimbusNativeInstance::ResetStatics();
-  EngineConfig config;
-  config.seed = 9;
-  config.logToStderr = false;
-  auto engine = std::make_unique<Engine>(std::move(config));
-  PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, R"({"isBeenPlayAutoArrow":true})");
-  std::string error;
-  if (!engine->LoadScene("scenes/game.json", error)) return nullptr;
-  for (int i = 0; i < 600 && !(GameManager::instance && GameManager::instance->gameState == GameState::Idle); ++i)
-    engine->Frame();
-  GameManager* gm = GameManager::instance;
-  if (!gm || gm->gameState != GameState::Idle || !gm->SwitchGameMode("WheelSurf ", true)) return nullptr;
+  auto engine = bench::LoadGame();
+  GameManager* gm = engine ? bench::RunToMenu(*engine) : nullptr;
+  if (!gm || !gm->SwitchGameMode("WheelSurf ", true)) return nullptr;
   gm->StartGame();
   wheel = dynamic_cast<Mode_WheelSurf*>(gm->currentMode);
   if (!wheel) return nullptr;
