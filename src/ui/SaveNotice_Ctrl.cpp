@@ -12,30 +12,17 @@
 
 HOIST_REGISTER_COMPONENT(SaveNotice_Ctrl)
 
-namespace {
-GameObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                    Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  RectTransform* rt = go->AddComponent<RectTransform>();
-  rt->SetAnchorMin(anchorMin);
-  rt->SetAnchorMax(anchorMax);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return go;
-}
-}  // namespace
-
 void SaveNotice_Ctrl::Awake() {
-  GameObject* root = Element("SaveNoticeCanvas", transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  GameObject* root = CreateUiElement("SaveNoticeCanvas", transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Canvas* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = sortingOrder;
   root->AddComponent<CanvasScaler>()->SetScaleFactor(static_cast<float>(Screen::width()) / 1080.f);
   // Under the level bar and its round dots, above the figure: clear of the force bar and the buttons.
-  notice_ = Element("Notice", root->transform(), {0.5f, 1}, {0.5f, 1}, {0, -430}, {860, 100});
+  notice_ = CreateUiElement("Notice", root->transform(), {0.5f, 1}, {0.5f, 1}, {0, -430}, {860, 100});
   Image* back = notice_->AddComponent<Image>();
   back->color = Color(0.55f, 0.12f, 0.14f, 0.88f);
   back->raycastTarget = false;  // a notice, not a dialog: taps go through
-  GameObject* label = Element("Text", notice_->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  GameObject* label = CreateUiElement("Text", notice_->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
   text_ = label->AddComponent<Text>();
   text_->fontSize = 44;
   text_->color = Color::white();

@@ -133,3 +133,14 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 }
 
 HOIST_REGISTER_COMPONENT(RectTransform)
+
+GameObject* CreateUiElement(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                            Vector2 size) {
+  GameObject* go = GameObject::Create(name, parent);
+  RectTransform* rt = go->AddComponent<RectTransform>();
+  rt->SetAnchorMin(anchorMin);
+  rt->SetAnchorMax(anchorMax);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return go;
+}

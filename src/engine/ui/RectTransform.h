@@ -78,3 +78,7 @@ private:
   mutable bool applied_ = false;
   static inline uint64_t version_ = 0;
 };
+
+// A new UI element under `parent`: anchors (fractions of the parent), an offset and a size in canvas units.
+GameObject* CreateUiElement(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                            Vector2 size);

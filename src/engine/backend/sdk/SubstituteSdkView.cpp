@@ -19,18 +19,6 @@ namespace {
 
 SubstituteSdk* Sdk() { return dynamic_cast<SubstituteSdk*>(NativeBridge::Current()); }
 
-// A child element with a rectangle: anchors (fractions of the parent), an offset and a size in canvas units.
-GameObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                    Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  RectTransform* rt = go->AddComponent<RectTransform>();
-  rt->SetAnchorMin(anchorMin);
-  rt->SetAnchorMax(anchorMax);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return go;
-}
-
 Image* Fill(GameObject* go, Color color, bool catches = true) {
   Image* img = go->AddComponent<Image>();
   img->color = color;
@@ -50,42 +38,42 @@ Text* Label(GameObject* go, const std::string& text, int size, Color color) {
 }  // namespace
 
 void SubstituteSdkView::Awake() {
-  GameObject* root = Element("SdkCanvas", transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  GameObject* root = CreateUiElement("SdkCanvas", transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Canvas* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = sortingOrder;
   root->AddComponent<CanvasScaler>()->SetScaleFactor(static_cast<float>(Screen::width()) / 1080.f);
   Transform* r = root->transform();
 
   // The advert screen: a dark cover that swallows every tap, a title, the countdown and a close button.
-  screen_ = Element("AdScreen", r, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  screen_ = CreateUiElement("AdScreen", r, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Fill(screen_, Color(0.08f, 0.07f, 0.14f, 0.96f));
   Transform* s = screen_->transform();
-  GameObject* frame = Element("Frame", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {820, 520});
+  GameObject* frame = CreateUiElement("Frame", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {820, 520});
   Fill(frame, Color(0.22f, 0.2f, 0.36f, 1), false);
-  title_ = Label(Element("Title", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {900, 120}), "", 64, Color::white());
+  title_ = Label(CreateUiElement("Title", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {900, 120}), "", 64, Color::white());
   countdown_ =
-      Label(Element("Countdown", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 160}), "", 120, Color(1, 0.84f, 0.3f, 1));
-  Label(Element("Note", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {900, 80}), "desktop stand-in for the advert SDK", 36,
+      Label(CreateUiElement("Countdown", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 160}), "", 120, Color(1, 0.84f, 0.3f, 1));
+  Label(CreateUiElement("Note", s, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {900, 80}), "desktop stand-in for the advert SDK", 36,
         Color(0.8f, 0.8f, 0.9f, 1));
-  GameObject* close = Element("Close_Button", s, {1, 1}, {1, 1}, {-110, -110}, {140, 140});
+  GameObject* close = CreateUiElement("Close_Button", s, {1, 1}, {1, 1}, {-110, -110}, {140, 140});
   Fill(close, Color(0.95f, 0.3f, 0.35f, 1));
-  Label(Element("X", close->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 72, Color::white());
+  Label(CreateUiElement("X", close->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 72, Color::white());
   close->AddComponent<Button>()->onClick.AddListener([] {
     if (SubstituteSdk* sdk = Sdk()) sdk->PressClose();
   });
   screen_->SetActive(false);
 
   // The banner strip along the bottom edge.
-  banner_ = Element("Banner", r, {0, 0}, {1, 0}, {0, 75}, {0, 150});
+  banner_ = CreateUiElement("Banner", r, {0, 0}, {1, 0}, {0, 75}, {0, 150});
   Fill(banner_, Color(0.15f, 0.15f, 0.2f, 0.92f));
-  Label(Element("Text", banner_->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Banner advert (stand-in)", 40,
+  Label(CreateUiElement("Text", banner_->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Banner advert (stand-in)", 40,
         Color(0.85f, 0.85f, 0.95f, 1));
   banner_->SetActive(false);
 
   // The toast for store links and the rating dialog.
-  toast_ = Element("Toast", r, {0.5f, 0}, {0.5f, 0}, {0, 360}, {900, 120});
+  toast_ = CreateUiElement("Toast", r, {0.5f, 0}, {0.5f, 0}, {0, 360}, {900, 120});
   Fill(toast_, Color(0, 0, 0, 0.8f), false);
-  toastText_ = Label(Element("Text", toast_->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "", 40, Color::white());
+  toastText_ = Label(CreateUiElement("Text", toast_->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "", 40, Color::white());
   toast_->SetActive(false);
 }
 
