@@ -66,11 +66,7 @@ void GameManager::AddMoney(int differValue, Vector3 screenPos, int limitCount) {
       if (GameObject* text = ui->GetElement(moneyCase, "Money_Text", "AddMoney")) {
         // Canvas elements sit in screen pixels; the coins aim at the middle of the number.
         target = text->transform()->position();
-        if (RectTransform* rt = text->GetComponent<RectTransform>()) {
-          Vector3 c[4];
-          rt->GetWorldCorners(c);
-          target = Vector3((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0);
-        }
+        if (RectTransform* rt = text->GetComponent<RectTransform>()) target = rt->WorldCentre();
       }
   record->money = SaturatingAdd(record->money, differValue);
   Save();

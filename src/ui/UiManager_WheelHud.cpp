@@ -142,8 +142,5 @@ Vector3 UiManager::GetWheelSurfCentreScreenPos() {
   GameObject* wheel = FindPart(wheel_.wheelCase, GamePanel(op), "WheelSurf_Case", op);
   if (wheel && !wheel_.wheelCaseRect) wheel_.wheelCaseRect = wheel->GetComponent<RectTransform>();
   RectTransform* rect = wheel_.wheelCaseRect;
-  if (!rect) return game_links::ScreenCentre();
-  Vector3 c[4];
-  rect->GetWorldCorners(c);
-  return Vector3((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0);
+  return rect ? rect->WorldCentre() : game_links::ScreenCentre();
 }

@@ -85,10 +85,8 @@ public:
     ASSERT_NE(element, nullptr);
     RectTransform* rt = element->GetComponent<RectTransform>();
     ASSERT_NE(rt, nullptr);
-    Vector3 c[4];
-    rt->GetWorldCorners(c);
-    float x = (c[0].x + c[2].x) / 2, y = (c[0].y + c[2].y) / 2;
-    engine_->InjectTap(x, static_cast<float>(Screen::height()) - y);
+    const Vector3 c = rt->WorldCentre();
+    engine_->InjectTap(c.x, static_cast<float>(Screen::height()) - c.y);
   }
 
   GameObject* Element(const char* panel, const char* name) {

@@ -134,6 +134,12 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 
 HOIST_REGISTER_COMPONENT(RectTransform)
 
+Vector3 RectTransform::WorldCentre() const {
+  Vector3 c[4];
+  GetWorldCorners(c);
+  return Vector3((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0);
+}
+
 GameObject* CreateUiElement(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
                             Vector2 size) {
   GameObject* go = GameObject::Create(name, parent);

@@ -42,6 +42,7 @@ public:
   Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
   // Corners in world space (for an overlay canvas: screen pixels), counter-clockwise from bottom-left.
   void GetWorldCorners(Vector3 out[4]) const;
+  Vector3 WorldCentre() const;  // the middle of the world corners (screen pixels on a screen-space canvas), z 0
 
   // Grows with every change that can move another element: anchors, pivot or size set, fields read or
   // copied, an element enabled. Moving an element (its anchored position) does not count: the elements

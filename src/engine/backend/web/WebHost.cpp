@@ -86,10 +86,9 @@ EMSCRIPTEN_KEEPALIVE const char* hoist_element(const char* path, const char* com
   Json j = Json::object();
   j["active"] = o->activeInHierarchy();
   if (auto* rt = o->GetComponent<RectTransform>()) {
-    Vector3 c[4];
-    rt->GetWorldCorners(c);
-    j["x"] = (c[0].x + c[2].x) / 2;
-    j["y"] = static_cast<float>(Screen::height()) - (c[0].y + c[2].y) / 2;
+    const Vector3 centre = rt->WorldCentre();
+    j["x"] = centre.x;
+    j["y"] = static_cast<float>(Screen::height()) - centre.y;
     j["width"] = Screen::width();
     j["height"] = Screen::height();
   }
