@@ -55,6 +55,12 @@ void TapSky(Game& game) {
   game.engine().InjectTap(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) * 0.55f);
 }
 
+// The game's first toss: a tap on the sky and the two frames it takes to land.
+void FirstToss(Game& game) {
+  TapSky(game);
+  game.Run(2);
+}
+
 // Waits until the item is inside the catch window on its way down and control is back, then taps.
 bool CatchAndToss(Game& game, Mode_TossUp* mode) {
   float last = mode->sceneValue();
@@ -69,8 +75,7 @@ bool CatchAndToss(Game& game, Mode_TossUp* mode) {
       1200);
   if (!ok) return false;
   int before = mode->touchCount;
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   return mode->touchCount == before + 1;
 }
 
@@ -114,8 +119,7 @@ TEST(ScenarioTossUp, TapsTossCatchAndAnEarlyTapCostsControlFor1_2Seconds) {
   ASSERT_TRUE(game.loaded());
   Mode_TossUp* mode = StartTossGame(game);
   ASSERT_NE(mode, nullptr);
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   ASSERT_EQ(mode->touchCount, 1);
   EXPECT_FLOAT_EQ(mode->targetValue, 0.3f);  // the first toss of a game goes to the scene's first height
   EXPECT_FALSE(mode->canControl);
@@ -149,8 +153,7 @@ TEST(ScenarioTossUp, AfterTheClockCapTheNextTapCatchesNothingAndTheItemHitsTheGr
   ASSERT_TRUE(game.loaded());
   Mode_TossUp* mode = StartTossGame(game);
   ASSERT_NE(mode, nullptr);
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   ASSERT_TRUE(CatchAndToss(game, mode));
   // More than 40 s of play with the ads component present: this toss is the last one.
   mode->gameTime = 41;
@@ -166,8 +169,7 @@ TEST(ScenarioTossUp, AfterTheClockCapTheNextTapCatchesNothingAndTheItemHitsTheGr
         return mode->AcceptsToss() && falling && mode->CatchWindowHolds(v, mode->touchCount);
       },
       1200));
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   EXPECT_EQ(mode->touchCount, tosses) << "the tap caught nothing";
   // The ground hit: the camera shakes, a heavy impact, the game is over.
   ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Finish; }, 800));
@@ -182,8 +184,7 @@ TEST(ScenarioTossUp, ThePayoutStaysInItsBoundsAndTheAdvertPaysTheMultipliedMoney
   Mode_TossUp* mode = StartTossGame(game);
   ASSERT_NE(mode, nullptr);
   int money = game.record()->money;
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   // One toss only: no revive is offered, the settlement follows the ground hit.
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, 2000));
   EXPECT_FALSE(game.PanelUp("Revive"));
@@ -222,8 +223,7 @@ TEST(ScenarioTossUp, TheBestHeightIsKeptPerFigureShownAsTheBestMarkerAndTheRatin
   ASSERT_TRUE(game.loaded());
   Mode_TossUp* mode = StartTossGame(game);
   ASSERT_NE(mode, nullptr);
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   ASSERT_TRUE(CatchAndToss(game, mode));
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement") || game.PanelUp("Revive"); }, 4000));
   float best = game.record()->figureDatas[0].tossUpBestValue;
@@ -261,8 +261,7 @@ TEST(ScenarioTossUp, ARevivedGameAfterTwoTossesGoesOnWithAnAutomaticToss) {
   ASSERT_TRUE(game.loaded());
   Mode_TossUp* mode = StartTossGame(game);
   ASSERT_NE(mode, nullptr);
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   ASSERT_TRUE(CatchAndToss(game, mode));
   ASSERT_EQ(mode->touchCount, 2);
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Revive"); }, 2000));
@@ -293,8 +292,7 @@ TEST(ScenarioTossUp, TheFirstTossGameTeachesWithTheGuideHandAndSlowMotionUntilTh
   GameObject* hand = game.Element("Game", "ClickHand_Case");
   ASSERT_NE(hand, nullptr);
   EXPECT_TRUE(hand->activeInHierarchy()) << "the hand shows where to tap before the first toss";
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   ASSERT_EQ(mode->touchCount, 1);
   EXPECT_FALSE(hand->activeInHierarchy());
   // On the way down, low enough to be caught: the game all but stops and the hand comes back.
@@ -305,8 +303,7 @@ TEST(ScenarioTossUp, TheFirstTossGameTeachesWithTheGuideHandAndSlowMotionUntilTh
   EXPECT_EQ(mode->touchCount, 1);
   EXPECT_EQ(mode->gameStage, 4);
   ASSERT_TRUE(game.RunUntil([&] { return mode->canControl; }, 200)) << "the lock runs out in real time";
-  TapSky(game);
-  game.Run(2);
+  FirstToss(game);
   EXPECT_EQ(mode->touchCount, 2);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(hand->activeInHierarchy());
