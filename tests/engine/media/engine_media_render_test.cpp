@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/media/MediaRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -28,17 +29,9 @@ struct Rgb {
 class MediaRender : public ::testing::Test {
 protected:
   void SetUp() override {
-    SdlBackendOptions o;
-    o.headless = true;
-    auto backend = std::make_unique<SdlBackend>(o);
+    engine = media_test::OffscreenEngine(sdl, HOIST_SOURCE_DIR "/tests/engine/media/data");
+    ASSERT_TRUE(engine);
     std::string error;
-    ASSERT_TRUE(backend->OpenDisplay(error)) << error;
-    sdl = backend.get();
-    EngineConfig config;
-    config.logToStderr = false;
-    config.assetsDir = HOIST_SOURCE_DIR "/tests/engine/media/data";
-    config.backend = std::move(backend);
-    engine = std::make_unique<Engine>(std::move(config));
     ASSERT_TRUE(engine->LoadScene("scenes/render.json", error)) << error;
   }
   // Draws a frame and reads the screenshot file back.

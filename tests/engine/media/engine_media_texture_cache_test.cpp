@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/core/Engine.h"
+#include "engine/media/MediaRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -26,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using hoist::backend::SdlBackend;
-using hoist::backend::SdlBackendOptions;
 using hoist::backend::TextureCache;
 
 std::unique_ptr<Sprite> Picture(const std::string& colour, int w = 200, int h = 100) {
@@ -45,16 +45,8 @@ struct TempDir {
 class MediaTextureCache : public ::testing::Test {
 protected:
   void SetUp() override {
-    SdlBackendOptions o;
-    o.headless = true;
-    auto backend = std::make_unique<SdlBackend>(o);
-    std::string error;
-    ASSERT_TRUE(backend->OpenDisplay(error)) << error;
-    sdl = backend.get();
-    EngineConfig config;
-    config.logToStderr = false;
-    config.backend = std::move(backend);
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = media_test::OffscreenEngine(sdl);
+    ASSERT_TRUE(engine);
   }
   SDL_Renderer* renderer() { return sdl->renderer(); }
   std::unique_ptr<Engine> engine;
