@@ -44,15 +44,6 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-GameObject* FindDescendant(GameObject* root, const std::string& name) {
-  if (!root || !root->IsValid()) return nullptr;
-  if (root->name == name) return root;
-  Transform* t = root->transform();
-  for (int i = 0; i < t->childCount(); ++i)
-    if (GameObject* found = FindDescendant(t->GetChild(i)->gameObject(), name)) return found;
-  return nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -360,7 +351,7 @@ GameObject* UiManager::GetElement(const std::string& group, const std::string& e
 }
 
 GameObject* UiManager::GetElement(GameObject* root, const std::string& name, const char* operation) {
-  GameObject* o = FindDescendant(root, name);
+  GameObject* o = root ? root->FindDescendant(name) : nullptr;
   if (!o) ReportMissing(name, operation);
   return o;
 }

@@ -41,14 +41,6 @@ void Collect(Transform* t, std::vector<GameObject*>& out) {
   for (Transform* c : t->children()) Collect(c, out);
 }
 
-Transform* FindDeep(Transform* t, const std::string& name) {
-  if (!t || !t->gameObject()->IsValid()) return nullptr;
-  if (t->gameObject()->name == name) return t;
-  for (Transform* c : t->children())
-    if (Transform* f = FindDeep(c, name)) return f;
-  return nullptr;
-}
-
 void SetGraphicColor(GameObject* o, Color c) {
   if (Graphic* g = o->GetComponent<Graphic>()) g->color = c;
 }
@@ -90,7 +82,7 @@ Transform* CardButton(UiManager& ui, int index, const char* buttonName, const ch
   GameObject* holder = ui.GetElement(kPanel, kMenu, "FigureData_Case", operation);
   if (!holder) return nullptr;
   Transform* card = holder->transform()->GetChild(index);
-  Transform* button = card ? FindDeep(card, buttonName) : nullptr;
+  Transform* button = card ? card->FindDescendant(buttonName) : nullptr;
   f = RecordOf(index);
   if (!button || !f) {
     ui.ReportMissing("figure card " + std::to_string(index) + " / " + buttonName, operation);
@@ -247,8 +239,8 @@ void UiManager::RefreshFigureData_Body_Button(int32_t index, int32_t state) {
 
 void UiManager::ArrowShopArrowPerformance(Vector2 vecterBlend) {
   auto build = [this]() -> ObjectsEvent {
-    Transform* leftT = FindDeep(transform(), "LeftArrow_Image");
-    Transform* rightT = FindDeep(transform(), "RightArrow_Image");
+    Transform* leftT = transform()->FindDescendant("LeftArrow_Image");
+    Transform* rightT = transform()->FindDescendant("RightArrow_Image");
     Image* left = leftT ? leftT->gameObject()->GetComponent<Image>() : nullptr;
     Image* right = rightT ? rightT->gameObject()->GetComponent<Image>() : nullptr;
     // Marks the two arrows as still to be drawn properly: once each, on the first call.
@@ -285,7 +277,7 @@ void UiManager::ArrowShopArrowPerformance(Vector2 vecterBlend) {
 void UiManager::ShakeCardPrice(int32_t index, const std::string& button) {
   FigureStorageData* f = nullptr;
   Transform* b = CardButton(*this, index, button.c_str(), "ShakeCardPrice", f);
-  Transform* price = b ? FindDeep(b, "Price_Case") : nullptr;
+  Transform* price = b ? b->FindDescendant("Price_Case") : nullptr;
   RectTransform* rt = price ? price->gameObject()->GetComponent<RectTransform>() : nullptr;
   if (!rt) return;
   // The rest position is kept across shakes, so a tap during a shake does not walk the price away.

@@ -50,16 +50,6 @@ Box BoxOf(RectTransform* r) {
 
 RectTransform* RectOf(GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
 
-// A scene without a tutorial or a gauge is fine: nothing to place, nothing to report.
-GameObject* Below(GameObject* root, const std::string& name) {
-  if (!root || !root->IsValid()) return nullptr;
-  if (root->name == name) return root;
-  Transform* t = root->transform();
-  for (int i = 0; i < t->childCount(); ++i)
-    if (GameObject* found = Below(t->GetChild(i)->gameObject(), name)) return found;
-  return nullptr;
-}
-
 RectTransform* ChildRect(GameObject* root, const char* name) {
   if (!root) return nullptr;
   Transform* t = root->transform()->Find(name);
@@ -84,8 +74,8 @@ void LiftClearOfBanner(RectTransform* guide, RectTransform* tip) {
 void UiManager::LayOutGuides() {
   GameObject* game = sundries.objectTeam.Get("Panel", "Game");
   if (!game) return;
-  GameObject* gauge = Below(game, "Force_Progress_HelfCircle_Case");
-  GameObject* click = Below(game, "ClickHand_Case");
+  GameObject* gauge = game->FindDescendant("Force_Progress_HelfCircle_Case");
+  GameObject* click = game->FindDescendant("ClickHand_Case");
   RectTransform* gaugeRect = RectOf(gauge);
 
   // The gauge: high enough for its number box and an instruction line between it and the banner.
@@ -118,7 +108,7 @@ void UiManager::LayOutGuides() {
 
   // The hold and lift hands of the Arrow bar: their lines above the banner.
   for (const char* name : {"HoldHand_Case", "UpHand_Case"}) {
-    GameObject* guide = Below(game, name);
+    GameObject* guide = game->FindDescendant(name);
     LiftClearOfBanner(RectOf(guide), ChildRect(guide, "Tip_Text"));
   }
 }

@@ -176,7 +176,7 @@ protected:
     return Part("Body_Button", "Item_Image")->GetComponent<Image>()->color == Color::black() ? 1 : 2;
   }
   GameObject* Part(const std::string& button, const std::string& name) {
-    return FindIn(Find(button)->transform(), name);
+    return Find(button)->FindDescendant(name);
   }
   void TearDown() override {
     NimbusAdsInstance::ResetStatics();

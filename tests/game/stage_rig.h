@@ -73,13 +73,7 @@ protected:
   Camera* Cam() { return Camera::main(); }
   GameObject* Find(const std::string& name) {
     GameObject* root = engine->scene().Find("/Canvas");
-    return FindIn(root->transform(), name);
-  }
-  static GameObject* FindIn(Transform* t, const std::string& name) {
-    if (t->gameObject()->name == name) return t->gameObject();
-    for (Transform* c : t->children())
-      if (GameObject* g = FindIn(c, name)) return g;
-    return nullptr;
+    return root->FindDescendant(name);
   }
 
   std::unique_ptr<Engine> engine;

@@ -17,13 +17,7 @@ namespace {
 SubstituteSdk* Sdk() { return dynamic_cast<SubstituteSdk*>(NativeBridge::Current()); }
 bool OnMenu(Game& game) { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }
 
-GameObject* Below(GameObject* root, const std::string& name) {
-  if (!root) return nullptr;
-  if (root->name == name) return root;
-  for (Transform* c : root->transform()->children())
-    if (GameObject* f = Below(c->gameObject(), name)) return f;
-  return nullptr;
-}
+GameObject* Below(GameObject* root, const std::string& name) { return root ? root->FindDescendant(name) : nullptr; }
 
 GameObject* CardPart(Game& game, const char* button, const char* part) {
   GameObject* cards = game.Element("Menu", "FigureData_Case");

@@ -30,20 +30,10 @@ Box BoxOf(GameObject* o) {
   return {c[0].x, c[0].y, c[2].x, c[2].y};
 }
 
-GameObject* Below(GameObject* root, const std::string& name) {
-  if (!root) return nullptr;
-  if (root->name == name) return root;
-  for (Transform* c : root->transform()->children())
-    if (GameObject* f = Below(c->gameObject(), name)) return f;
-  return nullptr;
-}
+GameObject* Below(GameObject* root, const std::string& name) { return root ? root->FindDescendant(name) : nullptr; }
 
 GameObject* ActiveBelow(GameObject* root, const std::string& name) {
-  if (!root || !root->activeInHierarchy()) return nullptr;
-  if (root->name == name) return root;
-  for (Transform* c : root->transform()->children())
-    if (GameObject* f = ActiveBelow(c->gameObject(), name)) return f;
-  return nullptr;
+  return root ? root->FindDescendant(name, true) : nullptr;
 }
 
 SubstituteSdk* Sdk() { return dynamic_cast<SubstituteSdk*>(NativeBridge::Current()); }

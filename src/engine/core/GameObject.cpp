@@ -51,6 +51,11 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent) {
 
 GameObject* GameObject::Find(std::string_view path) { return Engine::Current()->scene().Find(path); }
 
+GameObject* GameObject::FindDescendant(std::string_view name, bool activeOnly) {
+  Transform* found = transform_.FindDescendant(name, activeOnly);
+  return found ? found->gameObject() : nullptr;
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject()->activeSelf_) return false;

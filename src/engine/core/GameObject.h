@@ -29,6 +29,8 @@ public:
   // "/Canvas/Panel" is an absolute path from the scene root; a bare name is the first active object of
   // that name in scene order. Null when not found (destroyed objects are never found).
   static GameObject* Find(std::string_view path);
+  // The first object named `name` in this object's subtree, itself included (Transform::FindDescendant).
+  GameObject* FindDescendant(std::string_view name, bool activeOnly = false);
 
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }

@@ -118,6 +118,14 @@ Transform* Transform::GetChild(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
+Transform* Transform::FindDescendant(std::string_view name, bool activeOnly) const {
+  if (!gameObject_->IsValid() || (activeOnly && !gameObject_->activeInHierarchy())) return nullptr;
+  if (gameObject_->name == name) return const_cast<Transform*>(this);
+  for (Transform* c : children_)
+    if (Transform* found = c->FindDescendant(name, activeOnly)) return found;
+  return nullptr;
+}
+
 Transform* Transform::Find(std::string_view path) const {
   const Transform* cur = this;
   while (!path.empty()) {

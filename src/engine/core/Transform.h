@@ -53,6 +53,9 @@ public:
   // Relative path "a/b/c" of descendants by name; at each step the first child with the name wins.
   // Destroyed objects are skipped. Null when any step is missing.
   Transform* Find(std::string_view path) const;
+  // The first object named `name` in this subtree, itself included, depth first in child order; destroyed
+  // objects and their subtrees are skipped, and with `activeOnly` inactive ones too. Null when none.
+  Transform* FindDescendant(std::string_view name, bool activeOnly = false) const;
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);  // clamped to the sibling range

@@ -236,6 +236,11 @@ TEST_F(Lifecycle, FindAndComponentLookupsSkipWhatIsGone) {
   GameObject* panel = scene.CreateObject("Panel", canvas->transform());
   GameObject* game = scene.CreateObject("Game", panel->transform());
   panel->SetActive(false);
+  // A name anywhere below, the object itself included; inactive objects unless asked for active ones only.
+  EXPECT_EQ(canvas->FindDescendant("Game"), game);
+  EXPECT_EQ(game->FindDescendant("Game"), game);
+  EXPECT_EQ(canvas->FindDescendant("Game", true), nullptr);
+  EXPECT_EQ(panel->FindDescendant("Canvas"), nullptr);  // nothing above
   CoreProbe* p = game->AddComponent<CoreProbe>();
   EXPECT_EQ(scene.Find("/Canvas/Panel/Game"), game);  // paths find inactive objects
   EXPECT_EQ(scene.Find("Canvas/Panel"), panel);
@@ -246,8 +251,10 @@ TEST_F(Lifecycle, FindAndComponentLookupsSkipWhatIsGone) {
   EXPECT_EQ(game->GetComponentInParent<CoreProbe>(), p);
   panel->SetActive(true);
   EXPECT_EQ(scene.Find("Game"), game);
+  EXPECT_EQ(canvas->FindDescendant("Game", true), game);
   Destroy(game);
   EXPECT_EQ(scene.Find("/Canvas/Panel/Game"), nullptr);
+  EXPECT_EQ(canvas->FindDescendant("Game"), nullptr);
   EXPECT_EQ(canvas->GetComponentInChildren<CoreProbe>(true), nullptr);
 }
 
