@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Application.h"
@@ -303,17 +304,23 @@ void GameManager::FinishGame() { gameState = GameState::Finish; }
 
 void GameManager::AdsRevive() {
   if (Public_Ctrl* pc = Public_Ctrl::Instance()) pc->StopIE("ReviveCoolDown");
+  // A video that cannot be shown fails inside this call; one that was shown and closed early answers later.
+  auto asking = std::make_shared<bool>(true);
   Interface_Ctrl::ShowAds(
       [this]() {
         SetGameState(GameState::Run);
         if (currentMode) currentMode->Revive();
       },
-      []() {
-        // No revive: the countdown was stopped for the video, so the game goes on to its settlement
-        // as the give-up button would take it, and the player hears why.
+      [asking]() {
         game_links::RewardNotEarned();
-        if (UiManager* ui = UiManager::instance) ui->GiveUpRevive();
+        UiManager* ui = UiManager::instance;
+        if (!ui) return;
+        if (*asking)
+          ui->GiveUpRevive();  // nothing to watch: the game goes on to its settlement as a give-up would
+        else
+          ui->ResumeReviveCoolDown();  // closed early: the offer and its countdown go on
       });
+  *asking = false;
 }
 
 void GameManager::AdsGetMultipleMoney() {

@@ -205,7 +205,11 @@ public:
   void SetSettlementButtonsGroup(bool isSwitch);
   Button* SetMultipleMoneyCase(int32_t value);
   Vector3 GetSettlementCoin_ImagePos();
+  // The countdown ends once (give-up button or time out): `finishEvent` runs once per call.
   void ReviveCoolDown(float coolDown, float continueTime, std::function<void()> finishEvent);
+  // Goes on with a countdown stopped for a rewarded video, from the seconds it had left (the video
+  // paid nothing: the offer stands). Nothing without a countdown.
+  void ResumeReviveCoolDown();
   // Gives the revive up as its give-up button does: the countdown's finish action runs once.
   void GiveUpRevive();
 

@@ -1,6 +1,8 @@
 // UiManager: the settlement screen (title, gained money, button groups, the multiplied payout, the coin
 // the earned coins fly from) and the revive countdown with its give-up button.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,16 +102,21 @@ Vector3 UiManager::GetSettlementCoin_ImagePos() {
 }
 
 namespace {
-// What the countdown keeps between calls: its elements and the latest call's arguments.
+// What the countdown keeps between calls: its elements, the latest call's arguments and how far it ran.
 struct ReviveCountdown {
   Button* continueButton = nullptr;
   Image* progressImage = nullptr;
   Text* progressText = nullptr;
   float coolDown = 10;
   float continueTime = 3;
+  float remaining = 0;              // seconds the running (or paused) countdown has left
   std::function<void()> finishEvent;
+  std::function<void()> finish;     // the latest call's end: finishEvent once, then the countdown stops
+  std::function<void(float)> step;  // the latest call's step: ring and seconds
   std::vector<std::pair<Graphic*, Color>> authored;  // the give-up button's graphics with their scene colours
 };
+// The countdown of the screen manager that built it last (what ResumeReviveCoolDown continues).
+std::weak_ptr<ReviveCountdown> gCountdown;
 }  // namespace
 
 void UiManager::ReviveCoolDown(float coolDown, float continueTime, std::function<void()> finishEvent) {
@@ -129,31 +136,45 @@ void UiManager::ReviveCoolDown(float coolDown, float continueTime, std::function
         state->continueButton = button;
         state->progressImage = ring;
         state->progressText = seconds;
+        gCountdown = state;
         return ObjectsEvent([state](const std::vector<AnyObject>& a) -> AnyObject {
+          gCountdown = state;
           state->coolDown = *static_cast<const float*>(a[0]);
           state->continueTime = *static_cast<const float*>(a[1]);
           state->finishEvent = *static_cast<const std::function<void()>*>(a[2]);
+          state->remaining = state->coolDown;
           Public_Ctrl* pc = Public_Ctrl::Instance();
           float cd = state->coolDown;
-          auto finish = [state] {
+          // One countdown ends once: a second tap on the give-up button while the next screen is on its
+          // way (or the end step after a tap) must not run the give-up again.
+          auto ended = std::make_shared<bool>(false);
+          std::weak_ptr<ReviveCountdown> weak = state;  // the state holds these two: no cycle
+          state->finish = [weak, ended] {
+            if (*ended) return;
+            *ended = true;
             // Copied first: the finish action may start a new countdown that replaces the stored one.
-            std::function<void()> f = state->finishEvent;
+            std::shared_ptr<ReviveCountdown> s = weak.lock();
+            std::function<void()> f = s ? s->finishEvent : nullptr;
             if (f) f();
             if (Public_Ctrl* p = Public_Ctrl::Instance()) p->StopIE("ReviveCoolDown");
           };
-          auto step = [state, cd](float r) {
-            state->progressImage->fillAmount = cd > 0 ? r / cd : 0;
-            state->progressText->text = std::to_string(static_cast<int>(std::ceil(r)));
+          state->step = [weak, cd](float r) {
+            std::shared_ptr<ReviveCountdown> s = weak.lock();
+            if (!s) return;
+            s->remaining = r;
+            s->progressImage->fillAmount = cd > 0 ? r / cd : 0;
+            s->progressText->text = std::to_string(static_cast<int>(std::ceil(r)));
           };
           Button* button = state->continueButton;
           button->onClick.RemoveAllListeners();
-          button->onClick.AddListener(finish);
+          button->onClick.AddListener([finish = state->finish] { finish(); });
           button->gameObject()->SetActive(false);
           if (!pc) {
-            step(cd);
+            state->step(cd);
             return nullptr;
           }
-          pc->KeepTimeDoing(cd, ClockState(Clock::Scaled), "ReviveCoolDown", step, finish);
+          pc->KeepTimeDoing(cd, ClockState(Clock::Scaled), "ReviveCoolDown", state->step,
+                            [finish = state->finish] { finish(); });
           GameObject* buttonObj = button->gameObject();
           if (state->authored.empty())
             for (Graphic* g : buttonObj->GetComponentsInChildren<Graphic>(true)) state->authored.emplace_back(g, g->color);
@@ -178,6 +199,15 @@ void UiManager::ReviveCoolDown(float coolDown, float continueTime, std::function
         });
       },
       {&coolDown, &continueTime, &finishEvent});
+}
+
+void UiManager::ResumeReviveCoolDown() {
+  std::shared_ptr<ReviveCountdown> state = gCountdown.lock();
+  Public_Ctrl* pc = Public_Ctrl::Instance();
+  if (!state || !state->finish || !pc) return;
+  // Stopped for a video that paid nothing: the same countdown goes on from where it stood.
+  pc->KeepTimeDoing(std::max(state->remaining, 0.0f), ClockState(Clock::Scaled), "ReviveCoolDown", state->step,
+                    [finish = state->finish] { finish(); });
 }
 
 void UiManager::GiveUpRevive() {

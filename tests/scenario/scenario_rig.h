@@ -6,9 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/PlayerStorageData_Ctrl.h"
+#include "engine/backend/sdk/SubstituteSdk.h"
 #include "engine/core/Backend.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -65,6 +69,9 @@ public:
     return o ? o->GetComponent<Autoplay>() : nullptr;
   }
 
+  // The menu is up and waits for the player.
+  bool OnMenu() { return PanelUp("Menu") && gm() && gm()->gameState == GameState::Idle; }
+
   bool PanelUp(const char* name) {
     GameObject* p = ui() ? ui()->sundries.objectTeam.Get("Panel", name) : nullptr;
     return p && p->activeInHierarchy();
@@ -93,10 +100,41 @@ public:
     return ui() ? ui()->GetElement("Panel", panel, name, "test") : nullptr;
   }
 
+  // Lines of this game's log that contain `fragment`.
+  int LogCount(std::string_view fragment) {
+    int n = 0;
+    for (const std::string& line : engine_->log().lines()) n += line.find(fragment) != std::string::npos;
+    return n;
+  }
+  // Lines of this game's log that are exactly `line` (a panel shown logs its name alone).
+  int LogLines(std::string_view line) {
+    int n = 0;
+    for (const std::string& l : engine_->log().lines()) n += l == line;
+    return n;
+  }
+
 private:
   hoist::HostOptions options_;
   std::unique_ptr<Engine> engine_;
   bool loaded_ = false;
 };
+
+// The desktop stand-in for the phone's advert SDK the game talks to (its fill switch, its close button).
+inline SubstituteSdk* Sdk() { return dynamic_cast<SubstituteSdk*>(NativeBridge::Current()); }
+
+// The latest `count` lines of the engine log, one a line (for a failure message).
+inline std::string LogTail(size_t count = 30) {
+  std::string out;
+  std::vector<std::string> lines = Debug::Tail();
+  for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+  return out;
+}
+
+// Whether one of the latest log lines contains `fragment`.
+inline bool LogHas(std::string_view fragment) {
+  for (const std::string& l : Debug::Tail())
+    if (l.find(fragment) != std::string::npos) return true;
+  return false;
+}
 
 }  // namespace scenario

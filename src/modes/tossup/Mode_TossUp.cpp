@@ -467,7 +467,7 @@ void Mode_TossUp::FinishGame(bool /*result*/) {
   GameManager* gm = Gm();
   if (gm) gm->FinishGame();
   FigureStorageData* f = Figure();
-  int gain = links::MoneyGainByLevel(f ? f->levelCount() : 0);
+  int gain = links::MoneyGainByLevel(f ? f->level : 0);  // the figure's own level, not its table row
   float factor = PayoutFactor(touchCount, energyCount()) + Random::Range(0.0f, 0.5f);
   gainMoney = std::max(0, static_cast<int>(std::ceil(factor * static_cast<float>(gain))));
   links::PlayAnime(-1);
