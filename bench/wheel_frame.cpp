@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/GameManager.h"
-#include "modes/arrow/Mode_WheelSurf.h"
+#include "modes/wheelsurf/Mode_WheelSurf.h"
 
 #include "CountingAllocator.h"
 #include "GameRig.h"

@@ -10,7 +10,9 @@
 // "good" halfway into it; "miss" tosses once and lets the item fall), and it closes the rating popup.
 //
 // A scene component: on creation it installs itself as the engine's input driver when the host asked for
-// autoplay, and removes itself when destroyed.
+// autoplay, and removes itself when destroyed. Each mode has its own player, in its own file, chosen by the
+// current mode's type: Autoplay_Bar.cpp (AutoArrow, Arrow), Autoplay_Rhythm.cpp, Autoplay_TossUp.cpp,
+// Autoplay_Wheel.cpp; Autoplay.cpp reads the screens and answers the menu, revive and settlement.
 #include <string>
 #include <vector>
 
@@ -19,10 +21,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 
-class ArrowModeBase;
-class Mode_Rhythm_0;
-class Mode_TossUp;
 class GameObject;
+class Mode_Base;
 
 class Autoplay : public Component {
   HOIST_COMPONENT(Autoplay)
@@ -59,11 +59,20 @@ public:
   void Drive(std::vector<hoist::InputEvent>& events);
 
 private:
+  static constexpr float kPressGap = 0.5f;  // unscaled seconds between two presses of a screen control
+
+  // One frame of play in the current mode; `settled`: the screen has been up long enough for a control.
+  using Player = void (Autoplay::*)(Mode_Base& mode, bool settled, std::vector<hoist::InputEvent>& events);
+  static Player PlayerFor(const std::string& modeType);  // null for a mode the bot does not play
+  void PlayBar(Mode_Base& mode, bool settled, std::vector<hoist::InputEvent>& events);     // Autoplay_Bar.cpp
+  void PlayRhythm(Mode_Base& mode, bool settled, std::vector<hoist::InputEvent>& events);  // Autoplay_Rhythm.cpp
+  void PlayToss(Mode_Base& mode, bool settled, std::vector<hoist::InputEvent>& events);    // Autoplay_TossUp.cpp
+  void PlayWheel(Mode_Base& mode, bool settled, std::vector<hoist::InputEvent>& events);   // Autoplay_Wheel.cpp
+
   bool PressButtonOf(GameObject* root, const char* name, std::vector<hoist::InputEvent>& events);
-  void PlayBar(ArrowModeBase* mode, std::vector<hoist::InputEvent>& events);
-  void PlayRhythm(Mode_Rhythm_0* mode, std::vector<hoist::InputEvent>& events);
-  void PlayToss(Mode_TossUp* mode, std::vector<hoist::InputEvent>& events);  // Autoplay_TossUp.cpp
   void Tap(Vector2 screenPoint, std::vector<hoist::InputEvent>& events);
+  static GameObject* Panel(const char* name);
+  static Vector2 PlayPoint();  // where the bot taps the play area: the middle, 30 % up from the bottom
 
   Aim aim_ = Aim::None;
   bool installed_ = false;
@@ -74,4 +83,6 @@ private:
   float lastPress_ = -10;   // unscaled time of the last press
   int taps_ = 0;
   float lastTossValue_ = 0;  // the toss scene's value seen last frame
+  Mode_Base* lastMode_ = nullptr;  // the mode the player below was chosen for
+  Player player_ = nullptr;
 };

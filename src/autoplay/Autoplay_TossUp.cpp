@@ -9,12 +9,14 @@ namespace {
 constexpr float kTossPressGap = 0.3f;  // unscaled seconds between two taps
 }
 
-void Autoplay::PlayToss(Mode_TossUp* mode, std::vector<hoist::InputEvent>& events) {
+void Autoplay::PlayToss(Mode_Base& base, bool /*settled*/, std::vector<hoist::InputEvent>& events) {
+  auto* mode = dynamic_cast<Mode_TossUp*>(&base);
+  if (!mode) return;
   float value = mode->sceneValue();
   bool falling = value < lastTossValue_ || value <= 0;
   lastTossValue_ = value;
   if (!mode->AcceptsToss() || Time::unscaledTime() - lastPress_ <= kTossPressGap) return;
-  Vector2 centre(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) * 0.3f);
+  Vector2 centre = PlayPoint();
   if (mode->touchCount == 0) {
     Tap(centre, events);
     return;

@@ -1,6 +1,9 @@
 #include "game/GameLinks.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "data/PlayerStorageData.h"
 #include "data/PlayerStorageData_Ctrl.h"
@@ -35,6 +38,7 @@ Camera_Ctrl* Cam() { return Camera_Ctrl::instance; }
 Camera* MainCamera() { return Camera::main(); }
 PlayerStorageData_Ctrl* Store() { return PlayerStorageData_Ctrl::instance; }
 Public_Ctrl* Timed() { return Public_Ctrl::Instance(); }
+ModeFlow* Flow() { return Gm() ? &Gm()->modeFlow : nullptr; }
 
 // ---- timed actions ----
 
@@ -51,8 +55,35 @@ void Keep(float seconds, const std::string& name, std::function<void(float)> ste
                       end ? VoidEvent(std::move(end)) : VoidEvent());
 }
 
+namespace {
+// The latest sequence under each key: a step goes on only while its sequence is still the latest.
+std::unordered_map<std::string, uint64_t>& SequenceTokens() {
+  static std::unordered_map<std::string, uint64_t> tokens;
+  return tokens;
+}
+
+void Continue(const std::string& key, uint64_t token, const std::shared_ptr<std::vector<Step>>& steps, size_t i,
+              bool waited, Clock clock) {
+  for (; i < steps->size(); ++i, waited = false) {
+    if (SequenceTokens()[key] != token) return;  // stopped or replaced, perhaps by the step before
+    Step& step = (*steps)[i];
+    if (step.seconds > 0 && !waited) {
+      Wait(step.seconds, key, [key, token, steps, i, clock] { Continue(key, token, steps, i, true, clock); }, clock);
+      return;
+    }
+    if (step.action) step.action();
+  }
+}
+}  // namespace
+
 void Stop(const std::string& name) {
+  if (auto it = SequenceTokens().find(name); it != SequenceTokens().end()) ++it->second;
   if (Public_Ctrl* pc = Timed()) pc->StopIE(name);
+}
+
+void Sequence(const std::string& key, std::vector<Step> steps, Clock clock) {
+  const uint64_t token = ++SequenceTokens()[key];
+  Continue(key, token, std::make_shared<std::vector<Step>>(std::move(steps)), 0, false, clock);
 }
 
 float SinFunctionGetY(float X, float intX, float initY, float palstance, float lengthY) {

@@ -9,6 +9,7 @@
 // key runs unkeyed; a keyed action replaces a running one under the same key.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -20,6 +21,7 @@ class GameObject;
 class Public_Ctrl;
 class PlayerStorageData_Ctrl;
 class Transform;
+class ModeFlow;
 class UiManager;
 struct AllShopData;
 struct FigureSkinGroup;
@@ -36,6 +38,7 @@ Camera_Ctrl* Cam();
 Camera* MainCamera();
 PlayerStorageData_Ctrl* Store();
 Public_Ctrl* Timed();
+ModeFlow* Flow();  // the end-of-game flow the game manager owns
 
 // ---- timed actions ----
 // Which frame time a timed action counts in.
@@ -51,7 +54,15 @@ void Wait(float seconds, const std::string& name, std::function<void()> action, 
 // `step` receives the remaining seconds, from `seconds` down to exactly 0; `end` runs after the last step.
 void Keep(float seconds, const std::string& name, std::function<void(float)> step, std::function<void()> end = {},
           Clock clock = Clock::Scaled);
-void Stop(const std::string& name);  // every action under that key
+void Stop(const std::string& name);  // every action under that key, and what is left of a sequence under it
+// A sequence of timed steps under one key: each step runs `seconds` after the one before it (at once, in
+// the same call, when 0). Stop(key), or a new sequence or action under the same key, stops what is left;
+// a step may itself stop or replace its sequence.
+struct Step {
+  float seconds = 0;
+  std::function<void()> action;
+};
+void Sequence(const std::string& key, std::vector<Step> steps, Clock clock = Clock::Scaled);
 float SinFunctionGetY(float X, float intX, float initY, float palstance, float lengthY);
 
 // ---- the pool ----

@@ -243,6 +243,7 @@ void GameManager::BackToMenu() {
 }
 
 void GameManager::InitGame() {
+  modeFlow.Reset();  // whatever was left of the last game's end stops here
   if (Camera_Ctrl* cam = Camera_Ctrl::instance) cam->transform()->SetParent(nullptr, true);
   CameraToSkinSize(*this, 0);
   if (Figure_Ctrl_0* body = currentBody()) {
@@ -289,6 +290,7 @@ void GameManager::StartGame() {
     ui->ShowHideForceProgress_1(false, 0);
     ui->ShowHideWheelSurfCase(false, 0);
   }
+  modeFlow.Reset();
   if (!currentMode) {
     Debug::Log("空模式:开始游戏");
     return;
@@ -308,16 +310,15 @@ void GameManager::AdsRevive() {
   auto asking = std::make_shared<bool>(true);
   Interface_Ctrl::ShowAds(
       [this]() {
+        if (!modeFlow.Revived()) return;  // the game was settled meanwhile
         SetGameState(GameState::Run);
         if (currentMode) currentMode->Revive();
       },
-      [asking]() {
+      [this, asking]() {
         game_links::RewardNotEarned();
-        UiManager* ui = UiManager::instance;
-        if (!ui) return;
         if (*asking)
-          ui->GiveUpRevive();  // nothing to watch: the game goes on to its settlement as a give-up would
-        else
+          modeFlow.GiveUp();  // nothing to watch: the game goes on to its settlement as a give-up would
+        else if (UiManager* ui = UiManager::instance)
           ui->ResumeReviveCoolDown();  // closed early: the offer and its countdown go on
       });
   *asking = false;

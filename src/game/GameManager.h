@@ -22,6 +22,7 @@
 #include "engine/core/Reflect.h"
 #include "game/FigureDataPack.h"
 #include "data/GameState.h"
+#include "modes/ModeFlow.h"
 #include "modes/Mode_Base.h"
 #include "data/Sundries.h"
 #include "util/Events.h"
@@ -58,6 +59,7 @@ public:
   int currentFigureBodyButtonState = 0;    // 2 when the experience button offers an advert, else 1
   int multipleMoney = 0;                   // payout a rewarded advert on the settlement screen grants
   VoidEvent moneyChangeEvent;              // set on the first frame: save, then refresh the upgrade buttons
+  ModeFlow modeFlow;                       // the end of every game: pose, revive, level-ups, hand-over, settlement
 
   template <class V> void Reflect(V& v) {
     v("sundries", sundries);
@@ -89,6 +91,8 @@ public:
   void StartGame();
   void NextRound();
   void FinishGame();
+  // The revive panel's advert: the countdown waits for the video; a reward goes on with the game, a video
+  // closed early leaves the offer running, a video that cannot be shown gives up at once (both with a toast).
   void AdsRevive();
   void AdsGetMultipleMoney();
   void ShowHideRainbowParticle(bool isSwitch, float size);

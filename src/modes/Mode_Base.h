@@ -21,7 +21,7 @@ public:
 
   bool isActive = false;    // the mode is playing; per-frame and input handling idle while false
   bool canControl = true;   // the player's input is accepted
-  int gameStage = 0;        // the mode's own phase inside a game
+  int gameStage = 0;        // the mode's own phase inside a game, named by the mode's enum `Stage`
   ObjectsEvent useItemEvent;
   ObjectsEvent itemsToucnEvent;
   VoidEvent roundFinishEvent;  // end-of-round action set at StartGame by modes with rounds
@@ -45,6 +45,10 @@ public:
   // (InitGame, StartGame, Revive) and returns early, with an error naming it, when either is missing; the
   // code it runs from there on may use both. Timed actions, which may outlive the scene, still check.
   bool ManagersReady() const;
+
+  // The stage by the mode's own names (an enum class over the stored int), and setting it by name.
+  template <class Stage> Stage stage() const { return static_cast<Stage>(gameStage); }
+  template <class Stage> void SetStage(Stage s) { gameStage = static_cast<int>(s); }
 
   // Derived modes call this first from their own Reflect.
   template <class V> void Reflect(V& v) {

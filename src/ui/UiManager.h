@@ -58,6 +58,7 @@ struct StagePack;
 struct WheelStage;
 struct RhythmPack_0;
 class CircleRhythm_0_Ctrl;
+enum class RhythmJudge : int;
 enum class ScreenModel : int32_t;
 
 class UiManager : public Component {
@@ -193,10 +194,10 @@ public:
   void ShowHideGameGuideUpHand(bool isSwitch);
   void ShowHideGameGuideClickHand(bool isSwitch);
   // The rhythm strip (UiManager_RhythmHud.cpp): a pooled note at the strip's entry, its positions, range and
-  // time written into `pack` (handler "CreateRhythmStage"); null when the strip's elements are missing.
+  // time written into `pack`; null when the strip's elements are missing.
   CircleRhythm_0_Ctrl* CreateRhythmStage(float range, float time, RhythmPack_0& pack);
-  // The judgement flash by the point: 0 "Miss", 1 "Good", 2 "Perfect" (with a burst around the point).
-  void ShowRythmJudge(int judge);
+  // The judgement flash by the point: "Miss", "Good", "Perfect" (with a burst around the point).
+  void ShowRythmJudge(RhythmJudge judge);
 
   // ---- settlement and revive ----
   void SetSettlementTitle(const std::string& content);
@@ -210,8 +211,6 @@ public:
   // Goes on with a countdown stopped for a rewarded video, from the seconds it had left (the video
   // paid nothing: the offer stands). Nothing without a countdown.
   void ResumeReviveCoolDown();
-  // Gives the revive up as its give-up button does: the countdown's finish action runs once.
-  void GiveUpRevive();
 
   // ---- feedback ----
   // Shakes the price of a card's button (`button`: "Item_Button" or "Body_Button") for 0.32 s.
@@ -292,6 +291,17 @@ private:
       Text* text = nullptr;             // its "Text"
     } markers[3];                       // "LastRecord_Image", "BestRecord_Image", "CurrentRecord_Case"
   };
+  struct RhythmParts {  // inside "Rythm_Case_0"
+    RectTransform* caseRect = nullptr;  // the strip itself
+    GameObject* stages = nullptr;       // "RythmStages_Case", the notes' parent
+    GameObject* note = nullptr;         // its "Stage_Image", the note copied into pool group <its instance id>
+    RectTransform* noteRect = nullptr;
+    RectTransform* point = nullptr;     // "Point_Image", the judgement point (below the Game panel)
+    Text* judge = nullptr;              // "Judge_Text"
+    Image* burst = nullptr;             // "JudgeBurst_Image"
+    bool entryFixed = false;            // the notes' entry is fixed by the strip's width at the first note
+    Vector3 entry;
+  };
   struct ModeEffectParts {
     GameObject* rhythmCase = nullptr;   // "Rythm_Case_0"
     Image* speedLine = nullptr;         // "SpeedLine_Anime" (below the Public panel)
@@ -305,6 +315,7 @@ private:
   WheelParts wheel_;
   TossUpParts tossUp_;
   ModeEffectParts modeEffects_;
+  RhythmParts rhythm_;
   GameObject* gamePanel_ = nullptr;
   GameObject* publicPanel_ = nullptr;
   GameObject* backUi_ = nullptr;

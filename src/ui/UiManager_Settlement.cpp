@@ -210,8 +210,3 @@ void UiManager::ResumeReviveCoolDown() {
                     [finish = state->finish] { finish(); });
 }
 
-void UiManager::GiveUpRevive() {
-  GameObject* cont = GetElement("Panel", "Revive", "Continue_Button", "GiveUpRevive");
-  Button* button = GetElementComponent<Button>(cont, "Continue_Button", "GiveUpRevive");
-  if (button) button->onClick.Invoke();
-}

@@ -17,7 +17,7 @@ using scenario::Game;
 namespace {
 
 Mode_TossUp* PreparedToss(Game& game) {
-  EXPECT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 1200));
+  EXPECT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 1200));
   EXPECT_TRUE(game.gm()->SwitchGameMode("TossUp", false));
   game.gm()->InitGame();
   return dynamic_cast<Mode_TossUp*>(game.gm()->currentMode);
@@ -32,11 +32,7 @@ void TapSky(Game& game) {
 }  // namespace
 
 TEST(TossUpMode, TheCatchWindowNarrowsWithTheTossesMade) {
-  Game game("", 3, kReturning);
-  ASSERT_TRUE(game.loaded());
-  Mode_TossUp* mode = PreparedToss(game);
-  ASSERT_NE(mode, nullptr);
-  mode->currentTopValue = 1;
+  // A rule of the tap's height and the tosses made: no scene needed (the game's top is 1 here).
   struct Case {
     int tosses;
     float value;
@@ -49,7 +45,8 @@ TEST(TossUpMode, TheCatchWindowNarrowsWithTheTossesMade) {
       {2, 0.32f, false},   // at exactly 32 % with two or more it is refused
       {7, 0, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(mode->CatchWindowHolds(c.value, c.tosses), c.caught) << c.tosses << " " << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(Mode_TossUp::CatchWindowHolds(c.value, c.tosses, 1), c.caught) << c.tosses << " " << c.value;
 }
 
 TEST(TossUpMode, EachTossClimbsByTheLevelTableWithTheExperienceBonus) {

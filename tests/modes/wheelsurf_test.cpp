@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "modes/arrow/Mode_WheelSurf.h"
+#include "modes/wheelsurf/Mode_WheelSurf.h"
 #include "util/Public_Ctrl.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "input/Touch_Ctrl.h"
-#include "modes/arrow/Mode_WheelSurf.h"
+#include "modes/wheelsurf/Mode_WheelSurf.h"
 #include "scenario/scenario_rig.h"
 #include "units/Figure_Ctrl_0.h"
 
@@ -94,7 +94,7 @@ Mode_WheelSurf* EnterWheel(Game& game) {
 TEST(ScenarioWheelSurf, SpinsPayThirtyEachAndTheBackControlLeavesAWorkingMenu) {
   Game game("", 31, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 1200));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 1200));
   game.Run(200);  // the menu's fades end
   TouchCounter counter;
   counter.Install();
@@ -155,7 +155,7 @@ TEST(ScenarioWheelSurf, SpinsPayThirtyEachAndTheBackControlLeavesAWorkingMenu) {
   // The back control: the same way back as the settlement's return control.
   ASSERT_TRUE(Interactable(game, "WheelBack_Button"));
   game.Tap(game.Element("Game", "WheelBack_Button"));
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 200));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 200));
   EXPECT_FALSE(game.Element("Game", "WheelSurf_Case")->activeSelf());
   EXPECT_FALSE(wheel->touchReplaced());
   ASSERT_NE(game.mode(), nullptr) << "the held item chose its own mode again";

@@ -91,56 +91,9 @@ void ArrowModeBase::StartTutorialIfDue() {
   links::Gm()->StartGame();
 }
 
-bool ArrowModeBase::OfferRevive(bool allowed, std::function<void()> giveUp) {
-  GameManager* gm = links::Gm();
-  if (!allowed || !gm || gm->canReviveCount <= 0) return false;
-  gm->canReviveCount -= 1;
-  links::Wait(0.32f, "", [giveUp = std::move(giveUp)] {
-    UiManager* ui = links::Ui();
-    if (!ui) return;
-    ui->SetBackBlack(0.32f, 0.64f);
-    ui->ReviveCoolDown(10, 3, giveUp);
-    ui->ShowPanel({"Revive"});
-  });
-  return true;
-}
-
 float ArrowModeBase::Eased(float fraction) {
   AnimationCurve* c = curveGroup.Get("FastToSlow");
   return c ? c->Evaluate(fraction) : fraction;
-}
-
-void ArrowModeBase::SetFailTitle() {
-  if (UiManager::instance) UiManager::instance->SetSettlementTitle(links::LocalizedOr("Fail", "Try Again!"));
-}
-
-void ArrowModeBase::SetWinTitle() {
-  if (UiManager::instance) UiManager::instance->SetSettlementTitle(links::LocalizedOr("Win", "Good Job!"));
-}
-
-bool ArrowModeBase::ChainAfterWin(bool interstitialFirst) {
-  GameManager* gm = GameManager::instance;
-  if (!gm || !UiManager::instance) return true;  // nothing to show a settlement on either
-  if (gm->JudgeFigureCanUpLevel()) {
-    gm->FigureShowHideItem(links::CurrentFigureIndex(), false);
-    gm->figureUpLevelFinishEvent =
-        VoidEvent([this] { links::Wait(1.2f, "", [this] { FinishGame(true); }); });
-    gm->JudgeFigureCanUpLevelAndUpLevel();
-    return true;
-  }
-  if (gm->SwitchGameMode("TossUp", false) && links::IsTossModeBeFinish()) {
-    if (interstitialFirst) links::RequestInterstitial();
-    UiManager::instance->SetFrontBlack(0.48f, 1);
-    links::Wait(0.64f, "", [] {
-      if (UiManager::instance) UiManager::instance->SetFrontBlack(0.32f, 0);
-      if (GameManager::instance) {
-        GameManager::instance->InitGame();
-        GameManager::instance->StartGame();
-      }
-    });
-    return true;
-  }
-  return false;
 }
 
 void ArrowModeBase::StopBarRun(bool progressRun, bool arrowRun) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the two force-bar modes (Mode_Arrow, Mode_AutoArrow) share: the authored fields, the bar value and
-// its bands, the band generators with their presets, the lock-in record and the settlement steps both use.
-// Not a scene component itself.
+// its bands, the band generators with their presets and the lock-in record. The end of their games is the
+// mode flow's (modes/ModeFlow.h). Not a scene component itself.
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,23 +105,12 @@ protected:
   static bool DevKeys();
   stage_bands::BandColors BandColors() const;
   float Eased(float fraction);  // curve "FastToSlow" at fraction, or the fraction itself without the curve
-  // Title "Fail" of the settlement, "Try Again!" without a text.
-  void SetFailTitle();
-  void SetWinTitle();
   // Shows the force number at `value` on this mode's instrument.
   void ShowForceNumber(float value);
   // In a tutorial game, the bands of its first two rounds (by the manager's roundIndex); true when it set them.
   bool TeachBands();
   // The tutorial game starts by itself while the scene offers it and the player never played a force-bar game.
   void StartTutorialIfDue();
-  // A failed game's revive offer, when `allowed` and a revive is left: one is used and, after 0.32 s, the
-  // countdown panel shows; `giveUp` runs when it runs out or the player declines. False when none was offered.
-  bool OfferRevive(bool allowed, std::function<void()> giveUp);
-  // The first steps after a won game, the same in both force-bar modes: while the figure can level up,
-  // the level-up show runs and the win resumes 1.2 s after it; otherwise the hand-over to TossUp behind a
-  // front fade when the scene allows it (with an interstitial request first when `interstitialFirst`).
-  // False when neither applies and the mode shows its own settlement.
-  bool ChainAfterWin(bool interstitialFirst);
   // The bar animations "SetProgress" and "SetArrow": stopped only while one may be running, since the
   // immediate path runs every frame and a stop by name builds its keys.
   void StopBarRun(bool progressRun, bool arrowRun);

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameLinks.h"
+#include "modes/ModeFlow.h"
 #include "ui/UiManager.h"
 
 HOIST_REGISTER_COMPONENT(Mode_Arrow)
@@ -234,60 +235,17 @@ void Mode_Arrow::NextRound() {
 // ---- the end of a game ----
 
 void Mode_Arrow::FinishGame(bool result) {
-  levelFinishEvent();
   isActive = false;
   charging_ = false;
-  if (!Gm()) return;
-  Gm()->FinishGame();  // the game is over: the state says so (the settlement and the bot read it)
+  ModeFlow* flow = links::Flow();
+  if (!flow || flow->ended()) return;  // a game ends once
+  levelFinishEvent();
   if (links::CurrentItemKind() == links::ItemKind::Heavy) Gm()->FigurePutItemDown(links::CurrentFigureIndex());
-  if (result) {
-    links::Face("Default");
-    Gm()->RealExpEqualViceExp();
-    links::PlayAnime(-1);
-    links::Wait(1.2f, "", [this] { WinContinuation(); });
-  } else {
-    // The rounds already scored stay provisional while a revive is offered; the settlement drops them.
-    links::Face("Fail");
-    links::PlayAnime(-2);
-    links::Wait(0.8f, "", [this] { FailContinuation(); });
-  }
-}
-
-void Mode_Arrow::WinContinuation() {
-  if (ChainAfterWin(false)) return;
-  UiManager* ui = Ui();
-  // This mode pays no money: the screen gets its title and no stale payout line.
-  SetWinTitle();
-  ui->ShowHideSettlementGainCase(false);
-  ui->SetSettlementButtonsGroup(links::CanShowAds());
-  links::Wait(0.64f, "", [] {
-    if (!Ui()) return;
-    Ui()->SetBackBlack(0.32f, 0.64f);
-    Ui()->ShowPanel({"Settlement"});
-  });
-}
-
-void Mode_Arrow::FailContinuation() {
-  GameManager* gm = Gm();
-  UiManager* ui = Ui();
-  if (!gm || !ui) return;
-  bool ads = links::CanShowAds();
-  ui->SetSettlementButtonsGroup(ads);
-  SetFailTitle();
-  ui->ShowHideSettlementGainCase(false);
-  if (OfferRevive(ads, [] {
-        if (Gm()) Gm()->ViceExpEqualRealExp();
-        if (!Ui()) return;
-        Ui()->SetBackBlack(0.32f, 0.64f);
-        Ui()->ShowPanel({"Settlement"});
-      }))
-    return;
-  gm->ViceExpEqualRealExp();
-  links::Wait(0.64f, "", [] {
-    if (!Ui()) return;
-    Ui()->SetBackBlack(0.32f, 0.64f);
-    Ui()->ShowPanel({"Settlement"});
-  });
+  // No money in this mode. A loss keeps the rounds already scored while the revive is offered.
+  GameEnd end;
+  end.won = result;
+  end.reviveAllowed = true;
+  flow->End(std::move(end));
 }
 
 void Mode_Arrow::Revive() {

@@ -35,8 +35,6 @@ public:
   void LockIn(float value);
 
 private:
-  void WinContinuation();
-  void FailContinuation();
   void Release();
   bool charging_ = false;  // a charge began (the frame after the press) and has not ended
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "game/GameManager.h"
 #include "game/GameLinks.h"
+#include "modes/ModeFlow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -68,7 +69,7 @@ void Mode_AutoArrow::FirstRoundBands() { MiddleRandomRoundData(0.16f, 0.2f, 0.08
 
 void Mode_AutoArrow::ControlAfter(float seconds) {
   links::Wait(seconds, "canControl", [this] {
-    gameStage = 1;
+    SetStage(Stage::Running);
     isActive = true;
     touchTime = links::RunTime();
   });
@@ -124,7 +125,7 @@ void Mode_AutoArrow::StartGame() {
   TeachBands();
   Gm()->FigurePickItemUp(links::CurrentFigureIndex());
   links::CarryingPose(false);
-  gameStage = 0;
+  SetStage(Stage::Waiting);
   isActive = false;
   ControlAfter(0.64f);
 }
@@ -132,7 +133,7 @@ void Mode_AutoArrow::StartGame() {
 void Mode_AutoArrow::RunGame() {
   if (DevKeys() && Input::GetKeyDown("F2")) RandomRoundData(kDefault);
   links::SetAnimFloat("Blend", links::SinFunctionGetY(links::RunTime(), 0, 0.05f, 4, 0.1f));
-  if (links::PointerOverUi() || !isActive || gameStage != 1) return;
+  if (links::PointerOverUi() || !isActive || stage() != Stage::Running) return;
   if (startGame) {
     startGame = false;
     ItemAcceleratedVelocity = itemLimitAcceleratedVelocity * 0.5f;
@@ -152,7 +153,7 @@ void Mode_AutoArrow::RunGame() {
   Ui()->SetForceArrow_1(v);
   ShowForceNumber(v);
   if (Input::GetMouseButtonDown(0)) {
-    gameStage = 2;
+    SetStage(Stage::Locked);
     Ui()->ShowHideGameGuideHoldHand(false);
     Time::SetTimeScale(1);
     SetForceProgress(0, true, 0.32f);
@@ -252,7 +253,7 @@ void Mode_AutoArrow::LockIn(float value) {
     if (Gm()->isTeach) {
       SetForceArrow(value, 0, true, 0.16f);
       links::Wait(0.32f, "", [this] {
-        gameStage = 1;
+        SetStage(Stage::Running);
         touchTime = links::RunTime();
       });
     } else {
@@ -274,7 +275,7 @@ void Mode_AutoArrow::NextRound() {
     Ui()->SetForceArrow_1(0);
   }
   links::Wait(0.32f, "", [this] {
-    gameStage = 1;
+    SetStage(Stage::Running);
     touchTime = links::RunTime();
   });
 }
@@ -282,83 +283,32 @@ void Mode_AutoArrow::NextRound() {
 // ---- the end of a game ----
 
 void Mode_AutoArrow::FinishGame(bool result) {
+  isActive = false;
+  ModeFlow* flow = links::Flow();
+  if (!flow || flow->ended()) return;  // a game ends once
   if (PlayerStorageData* record = links::Record()) {
     record->isBeenPlayAutoArrow = true;
     links::Save();
   }
   levelFinishEvent();
-  isActive = false;
-  if (!Gm()) return;
-  Gm()->FinishGame();
   int figure = links::CurrentFigureIndex();
   links::ItemKind kind = links::CurrentItemKind();
   if (kind == links::ItemKind::Thing) Gm()->FigureShowHideItem(figure, false);
   if (kind == links::ItemKind::Heavy) Gm()->FigurePutItemDown(figure);
-  if (result) {
-    links::Face("Default");
-    Gm()->RealExpEqualViceExp();
-    links::PlayAnime(-3);
-    links::Wait(1.2f, "", [this] { WinContinuation(); });
-  } else {
-    links::Face("Fail");
-    links::PlayAnime(-2);
-    Gm()->PlayVoice("Effect", "GameFail", 0.5f, 1, 1);
-    links::Wait(0.8f, "", [this] { FailContinuation(); });
-  }
-}
-
-void Mode_AutoArrow::WinContinuation() {
-  if (ChainAfterWin(Gm() && !Gm()->isTeach)) return;
-  UiManager* ui = Ui();
-  // A won game pays no money here; the screen still gets its own title and no stale payout line.
-  SetWinTitle();
-  ui->ShowHideSettlementGainCase(false);
-  ui->SetSettlementButtonsGroup(false);
-  links::Wait(0.64f, "", [] {
-    if (Gm()) Gm()->PlayVoice("Effect", "GameFinish", 0.5f, 1, 1);
-    if (Ui()) {
-      Ui()->SetBackBlack(0.32f, 0.64f);
-      Ui()->ShowPanel({"Settlement"});
-    }
-  });
+  // A won game pays no money here; a lost one pays a consolation when it is settled.
+  GameEnd end;
+  end.won = result;
+  end.winPose = -3;
+  end.reviveAllowed = links::IsAutoArrowHaveRivive();
+  if (!result) end.gain = [] { return ConsolationMoney(); };
+  end.sounds = true;
+  end.interstitialFirst = !Gm()->isTeach;
+  flow->End(std::move(end));
 }
 
 int Mode_AutoArrow::ConsolationMoney() {
   float share = Random::Range(0.25f, 0.35f);
   return static_cast<int>(std::ceil(share * static_cast<float>(links::MoneyGainByLevel(links::CurrentFigureLevelCount()))));
-}
-
-void Mode_AutoArrow::FailContinuation() {
-  GameManager* gm = Gm();
-  UiManager* ui = Ui();
-  if (!gm || !ui) return;
-  ui->SetSettlementButtonsGroup(false);
-  if (OfferRevive(links::CanShowAds() && links::IsAutoArrowHaveRivive(), [this] { SettlementWithMoney(); })) return;
-  int money = ConsolationMoney();
-  gm->ViceExpEqualRealExp();
-  ui->ShowHideSettlementGainCase(true);
-  ui->SetSettlementGainCase(money);
-  links::Wait(0.64f, "", [this, money] {
-    if (!Ui()) return;
-    SetFailTitle();
-    Ui()->SetBackBlack(0.32f, 0.64f);
-    Ui()->ShowPanel({"Settlement", "Public"});
-    if (Gm()) Gm()->AddMoney(money, Ui()->GetSettlementCoin_ImagePos(), 30);
-  });
-}
-
-void Mode_AutoArrow::SettlementWithMoney() {
-  GameManager* gm = Gm();
-  UiManager* ui = Ui();
-  if (!gm || !ui) return;
-  gm->ViceExpEqualRealExp();
-  SetFailTitle();
-  int money = ConsolationMoney();
-  ui->ShowHideSettlementGainCase(true);
-  ui->SetSettlementGainCase(money);
-  gm->AddMoney(money, ui->GetSettlementCoin_ImagePos(), 30);
-  ui->SetBackBlack(0.32f, 0.64f);
-  ui->ShowPanel({"Settlement", "Public"});
 }
 
 void Mode_AutoArrow::Revive() {
@@ -369,7 +319,7 @@ void Mode_AutoArrow::Revive() {
   Gm()->RepaintViceExp(0.32f);
   Ui()->SetBackBlack(0, 0);
   FirstRoundBands();
-  gameStage = 0;
+  SetStage(Stage::Waiting);
   Gm()->FigurePickItemUp(links::CurrentFigureIndex());
   links::CarryingPose(false);
   ControlAfter(0.64f);

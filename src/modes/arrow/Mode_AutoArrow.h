@@ -4,12 +4,15 @@
 // experience equal to the force number at the stop, inside the "perfect" band 1.5 × the figure's force;
 // a stop elsewhere fails (the tutorial lets the player retry). Three scoring taps win.
 //
-// gameStage: 0 waiting, 1 running (the gauge moves and a tap is taken), 2 locked.
+// gameStage: Stage below (0 waiting, 1 running: the gauge moves and a tap is taken, 2 locked).
 #include "modes/arrow/ArrowModeBase.h"
 
 class Mode_AutoArrow : public ArrowModeBase {
   HOIST_COMPONENT(Mode_AutoArrow)
 public:
+  enum class Stage : int { Waiting = 0, Running = 1, Locked = 2 };
+  Stage stage() const { return Mode_Base::stage<Stage>(); }
+
   bool startGame = false;  // when set, the first running frame clears it
   bool isOpen = true;
   bool isClose = true;
@@ -45,8 +48,10 @@ public:
   void SetForceArrow(float initProgress, float target, bool isPerformance, float time);
   void UpForceProgress(float speed);
   void PlayBreakVoice(const VoiceDataPack* voiceDataPack, float volumeMultiple, float pitchMultiple);
+  // The money a lost game pays when it is settled: ceil(random 0.25..0.35 × the level's gain).
+  static int ConsolationMoney();
 
-  bool AcceptsStop() const override { return isActive && gameStage == 1; }
+  bool AcceptsStop() const override { return isActive && stage() == Stage::Running; }
   int hudFamily() const override { return 1; }
   ForceRounding forceRounding() const override { return ForceRounding::Nearest; }
 
@@ -57,9 +62,5 @@ private:
   void FirstRoundBands();
   void Effect(const std::string& name, float seconds);
   void HapticPulse();
-  void WinContinuation();
-  void FailContinuation();
-  void SettlementWithMoney();
-  int ConsolationMoney();
   void ControlAfter(float seconds);
 };

@@ -15,6 +15,7 @@
 #include "data/FigureSkin.h"
 #include "game/GameManager.h"
 #include "game/GameLinks.h"
+#include "modes/ModeFlow.h"
 #include "ui/UiManager.h"
 #include "util/Public_Ctrl.h"
 
@@ -217,8 +218,9 @@ void Mode_Rhythm_0::NoteStep(RhythmPack_0& p) {
   }
   const float d = p.distance();
   const int state = RhythmPack_0::JudgeState(d, p.range);
+  const RhythmJudge judge = RhythmPack_0::JudgeOf(state);
   Debug::Log(std::to_string(d) + "||" + std::to_string(p.range));
-  if (state == 0) {
+  if (judge == RhythmJudge::Miss) {
     // Tapped far too early.
     if (p.image) p.image->color = kRed;
     Transform* t = note->transform();
@@ -236,7 +238,7 @@ void Mode_Rhythm_0::NoteStep(RhythmPack_0& p) {
     RemoveNote(p);
     return;
   }
-  Hit(p, state);
+  Hit(p, judge);
   RemoveNote(p);
 }
 
@@ -254,8 +256,8 @@ const std::vector<DoubleFloatPack>& Mode_Rhythm_0::DanceCandidates(const std::ve
   return candidates_;
 }
 
-void Mode_Rhythm_0::Hit(RhythmPack_0& p, int state) {
-  const bool perfect = state == 4;
+void Mode_Rhythm_0::Hit(RhythmPack_0& p, RhythmJudge judge) {
+  const bool perfect = judge == RhythmJudge::Perfect;
   Debug::Log(perfect ? "Perfect" : "Good");
   if (perfect)
     ++perfectCount;
@@ -291,7 +293,7 @@ void Mode_Rhythm_0::Hit(RhythmPack_0& p, int state) {
       [obj] {
         if (obj->IsValid()) obj->SetActive(false);
       });
-  if (Ui()) Ui()->ShowRythmJudge(perfect ? 2 : 1);
+  if (Ui()) Ui()->ShowRythmJudge(perfect ? RhythmJudge::Perfect : RhythmJudge::Good);
   // Experience, at once.
   if (Gm()) {
     int exp = HitExp(links::CurrentFigureForce(), perfect);
@@ -305,7 +307,7 @@ void Mode_Rhythm_0::Miss() {
   ++missCount;
   links::Stop("FigurePose");
   links::PlayAnime(-1);
-  if (Ui()) Ui()->ShowRythmJudge(0);
+  if (Ui()) Ui()->ShowRythmJudge(RhythmJudge::Miss);
 }
 
 void Mode_Rhythm_0::RemoveNote(const RhythmPack_0& pack) {
@@ -318,72 +320,14 @@ void Mode_Rhythm_0::RemoveNote(const RhythmPack_0& pack) {
 // ---------------------------------------------------------------- the end of a game
 
 void Mode_Rhythm_0::FinishGame(bool result) {
-  levelFinishEvent();
   isActive = false;
-  if (result) {
-    links::Face("Default");
-    links::PlayAnime(-1);
-    links::Wait(1.2f, "", [this] { WinContinuation(); });
-    return;
-  }
-  links::Face("Fail");
-  links::PlayAnime(-2);
-  links::Wait(0.8f, "", [this] {
-    GameManager* gm = Gm();
-    UiManager* ui = Ui();
-    if (!gm || !ui) return;
-    const bool ads = links::CanShowAds();
-    ui->SetSettlementButtonsGroup(ads);
-    if (ads && gm->canReviveCount > 0) {
-      gm->canReviveCount -= 1;
-      links::Wait(0.32f, "", [this] {
-        if (!Ui()) return;
-        Ui()->SetBackBlack(0.32f, 0.64f);
-        Ui()->ReviveCoolDown(10, 3, [this] { LoseClosing(); });
-        Ui()->ShowPanel({"Revive"});
-      });
-      return;
-    }
-    links::Wait(0.64f, "", [this] { LoseClosing(); });
-  });
-}
-
-void Mode_Rhythm_0::LoseClosing() {
-  if (Gm()) Gm()->ViceExpEqualRealExp();
-  if (!Ui()) return;
-  Ui()->SetSettlementTitle(links::LocalizedOr("Fail", "Try Again!"));
-  Ui()->ShowHideSettlementGainCase(false);
-  Ui()->SetBackBlack(0.32f, 0.64f);
-  Ui()->ShowPanel({"Settlement"});
-}
-
-void Mode_Rhythm_0::WinContinuation() {
-  GameManager* gm = Gm();
-  UiManager* ui = Ui();
-  if (!gm || !ui) return;
-  if (gm->JudgeFigureCanUpLevel()) {
-    gm->figureUpLevelFinishEvent = VoidEvent([this] { links::Wait(1.2f, "", [this] { FinishGame(true); }); });
-    gm->JudgeFigureCanUpLevelAndUpLevel();
-    return;
-  }
-  if (gm->SwitchGameMode("TossUp", false) && links::IsTossModeBeFinish()) {
-    ui->SetFrontBlack(0.48f, 1);
-    links::Wait(0.64f, "", [] {
-      if (UiManager::instance) UiManager::instance->SetFrontBlack(0.32f, 0);
-      if (GameManager::instance) {
-        GameManager::instance->InitGame();
-        GameManager::instance->StartGame();
-      }
-    });
-    return;
-  }
-  ui->SetSettlementButtonsGroup(links::CanShowAds());
-  // The hits paid their experience already: the screen gets its own title and no stale payout line.
-  ui->SetSettlementTitle(links::LocalizedOr("Win", "Good Job!"));
-  ui->ShowHideSettlementGainCase(false);
-  links::Wait(0.64f, "", [] {
-    if (!UiManager::instance) return;
-    UiManager::instance->SetBackBlack(0.32f, 0.64f);
-    UiManager::instance->ShowPanel({"Settlement"});
-  });
+  ModeFlow* flow = links::Flow();
+  if (!flow || flow->ended()) return;  // a game ends once
+  levelFinishEvent();
+  // The hits paid real experience at once: nothing provisional to commit, no money.
+  GameEnd end;
+  end.won = result;
+  end.commitsExp = false;
+  end.reviveAllowed = true;
+  flow->End(std::move(end));
 }

@@ -79,15 +79,13 @@ public:
 
 private:
   void NoteStep(RhythmPack_0& pack);
-  void Hit(RhythmPack_0& pack, int state);
+  void Hit(RhythmPack_0& pack, RhythmJudge judge);
   void Miss();
   void RemoveNote(const RhythmPack_0& pack);
   void ClearNotes();
   void StopMusic();
   // True when the score and its music can be played; otherwise one log line and false.
   bool PrepareScore();
-  void WinContinuation();
-  void LoseClosing();
 
   std::vector<DoubleFloatPack> candidates_;
   bool musicStarted_ = false;

@@ -7,7 +7,7 @@
 // (negative once past the point, (1 - progress) × range) against `range`:
 //   d > R: 0 (miss, too early)   d > 0.8R: 1   d > 0.5R: 2   d > 0.24R: 3   d > 0.12R: 4 (Perfect)
 //   d > -0.32R: 3                otherwise 0
-// States 1 to 3 are "Good", 4 is "Perfect", 0 is a miss.
+// States 1 to 3 are "Good", 4 is "Perfect", 0 is a miss (RhythmJudge names the three).
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -17,6 +17,9 @@
 class Image;
 class RectTransform;
 class Mode_Rhythm_0;
+
+// What a tap on a note comes to: the mode pays by it and the strip's flash shows it.
+enum class RhythmJudge : int { Miss = 0, Good = 1, Perfect = 2 };
 
 class CircleRhythm_0_Ctrl : public Component {
   HOIST_COMPONENT(CircleRhythm_0_Ctrl)
@@ -53,6 +56,14 @@ struct RhythmPack_0 {
     return progress < 1 ? Vector3::Distance(currentPos(), targetPos) : (1 - progress) * range;
   }
   int state() const { return JudgeState(distance(), range); }
+
+  static constexpr int kMissState = 0;
+  static constexpr int kPerfectState = 4;
+  // The judgement of a state: 0 a miss, 1 to 3 Good, 4 Perfect.
+  static RhythmJudge JudgeOf(int state) {
+    return state == kPerfectState ? RhythmJudge::Perfect : state == kMissState ? RhythmJudge::Miss : RhythmJudge::Good;
+  }
+  RhythmJudge judge() const { return JudgeOf(state()); }
 
   static int JudgeState(float d, float R) {
     if (d > R) return 0;

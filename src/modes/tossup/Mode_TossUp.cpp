@@ -15,20 +15,18 @@
 #include "game/GameManager.h"
 #include "input/Camera_Ctrl.h"
 #include "game/GameLinks.h"
+#include "modes/ModeFlow.h"
 #include "modes/arrow/Mode_Arrow.h"
 #include "modes/tossup/TossUpScene_Base.h"
 #include "services/NimbusAdsInstance.h"
-#include "services/RatePanel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
 #include "units/TossItem_Ctrl.h"
-#include "util/Public_Ctrl.h"
 
 using game_links::Clock;
-using game_links::ClockState;
 
 HOIST_REGISTER_COMPONENT(Mode_TossUp)
 
@@ -106,10 +104,10 @@ float Mode_TossUp::PayoutFactor(int touches, int energyCount) {
   return std::clamp(f, 0.4f, 1.5f);
 }
 
-bool Mode_TossUp::CatchWindowHolds(float value, int tossesMade) const {
+bool Mode_TossUp::CatchWindowHolds(float value, int tossesMade, float top) {
   if (tossesMade <= 0) return true;
-  if (tossesMade == 1) return value <= kFirstCatch * currentTopValue;
-  return value < kLaterCatch * currentTopValue;
+  if (tossesMade == 1) return value <= kFirstCatch * top;
+  return value < kLaterCatch * top;
 }
 
 float Mode_TossUp::NextTarget(int tossesMade) {
@@ -154,7 +152,7 @@ void Mode_TossUp::InitGame(int /*level*/) {
   Ui()->AppendPanel({"Public"});
   Ui()->SetExpStages(1, 0);
   Ui()->ShowHideExpStages(false, 0);
-  gameStage = 0;
+  SetStage(Stage::InHand);
   energy = energyCount();
   energyText_ = std::to_string(energy);
   Ui()->SetTossUpEnergy_Text(energyText_);
@@ -162,7 +160,6 @@ void Mode_TossUp::InitGame(int /*level*/) {
   targetValue = 0;
   currentTopValue = 0;
   gameTime = 0;
-  isRunGameTime = false;
   isAutoToss = false;
   tossUpScene->isValueOrProgress = true;
   FigureStorageData* f = Figure();
@@ -193,8 +190,7 @@ void Mode_TossUp::StartGame() {
     GoodsData* goods = itemGroup[Random::Range(0, itemGroup.Count())];
     GameObject* tmpl = goods ? goods->gameObject : nullptr;
     if (tmpl) {
-      GameObject* made = Public_Ctrl::Create("Game", "TossItem" + std::to_string(tmpl->GetInstanceID()), tmpl,
-                                             nullptr, Vector3(0, 0, 0), 0);
+      GameObject* made = links::Create("Game", "TossItem" + std::to_string(tmpl->GetInstanceID()), tmpl, nullptr);
       currentItem = made ? made->GetComponent<Unit_Base>() : nullptr;
     }
   }
@@ -247,28 +243,25 @@ void Mode_TossUp::RunGame() {
   if (keepAutoToss) isAutoToss = true;
   bool tapped = Input::GetMouseButtonDown(0) && !links::PointerOverUi();
   bool autoLow = isAutoToss && tossUpScene->value <= kLaterCatch * currentTopValue;
-  if ((gameStage == 0 || gameStage == 4) && (tapped || autoLow) && canControl && energy > 0) {
+  if ((stage() == Stage::InHand || stage() == Stage::InFlight) && (tapped || autoLow) && canControl && energy > 0) {
     links::PlayAnime(3);
     canControl = false;
     // Counted in unscaled time: the tutorial's slow motion must not stretch the lock to minutes.
-    if (Public_Ctrl* pc = Public_Ctrl::Instance())
-      pc->WaitTimeToDo(kLockTime, ClockState(Clock::Unscaled), "", VoidEvent([this] {
-                         canControl = true;
-                         if (isActive) links::PlayAnime(2);
-                       }));
+    if (links::Timed())
+      links::Wait(kLockTime, "", [this] {
+        canControl = true;
+        if (isActive) links::PlayAnime(2);
+      }, Clock::Unscaled);
     else
       canControl = true;
     float v = tossUpScene->value;
-    if (touchCount == 0) {
-      isRunGameTime = true;
-      Ui()->ShowHideTossUp_Case(true, 0.32f);
-    }
+    if (touchCount == 0) Ui()->ShowHideTossUp_Case(true, 0.32f);  // the first toss always catches
     if (!CatchWindowHolds(v, touchCount)) return;  // too early: the tap is wasted
     TryToss();
   }
-  if (gameStage == 1) Launch();
+  if (stage() == Stage::TossRequested) Launch();
   if (Gm()->isTeach && touchCount == 0) Ui()->ShowHideGameGuideClickHand(true);
-  if (isRunGameTime) gameTime += Time::deltaTime();
+  if (clockRuns()) gameTime += Time::deltaTime();
 }
 
 void Mode_TossUp::TryToss() {
@@ -283,7 +276,7 @@ void Mode_TossUp::TryToss() {
     targetValue = NextTarget(touchCount);
     PlaySound("Lift", 0.5f);
     PlaySound(targetValue < tossUpScene->reactionStage ? "Cry_Neer" : "Cry_Far", 0.5f);
-    gameStage = 1;
+    SetStage(Stage::TossRequested);
     touchCount += 1;
     RollMustFinish();
     Ui()->SetTossUpEnergy_Text(energyText_);
@@ -320,7 +313,7 @@ void Mode_TossUp::PlaySound(const char* group, float coolDown) {
 // ---- the flight ----
 
 void Mode_TossUp::Launch() {
-  gameStage = 4;
+  SetStage(Stage::InFlight);
   if (TossItem_Ctrl* item = tossItem())
     if (item->spriteRenderer()) item->spriteRenderer()->sprite = item->upSprite;
   tossUpScene->SetValue(0, false);
@@ -461,60 +454,27 @@ void Mode_TossUp::LateRunGame() {
 // ---- the end of a game ----
 
 void Mode_TossUp::FinishGame(bool /*result*/) {
-  if (PlayerStorageData* record = links::Record()) record->isBeenPlayTossUp = true;
   isActive = false;
   Time::SetTimeScale(1);
-  GameManager* gm = Gm();
-  if (gm) gm->FinishGame();
+  ModeFlow* flow = links::Flow();
+  if (!flow || flow->ended()) return;  // a game ends once
+  if (PlayerStorageData* record = links::Record()) record->isBeenPlayTossUp = true;
   FigureStorageData* f = Figure();
   int gain = links::MoneyGainByLevel(f ? f->level : 0);  // the figure's own level, not its table row
   float factor = PayoutFactor(touchCount, energyCount()) + Random::Range(0.0f, 0.5f);
   gainMoney = std::max(0, static_cast<int>(std::ceil(factor * static_cast<float>(gain))));
-  links::PlayAnime(-1);
   if (Ui()) Ui()->ShowHideGameGuideClickHand(false);
-  bool revive = links::CanShowAds() && gm && gm->canReviveCount > 0 && touchCount >= 2 && Store() &&
-                Store()->isTossUpHaveRivive;
-  if (revive) {
-    gm->canReviveCount -= 1;
-    links::Wait(0.32f, "", [this] { ShowRevive(); });
-  } else {
-    links::Wait(0.64f, "", [this] { Settlement(); });
-  }
   if (f) f->tossUpBestValue = bestTopValue;
   links::Save();
-}
-
-void Mode_TossUp::ShowRevive() {
-  UiManager* ui = Ui();
-  if (!ui) return;
-  ui->SetBackBlack(0.32f, 0.64f);
-  ui->ReviveCoolDown(10, 3, [this] { Settlement(); });
-  ui->ShowPanel({"Revive"});
-}
-
-void Mode_TossUp::Settlement() {
-  UiManager* ui = Ui();
-  GameManager* gm = Gm();
-  if (!ui || !gm) return;
-  gm->multipleMoney = static_cast<int>(std::ceil(static_cast<float>(gainMoney) * kMultiple));
-  // Nothing to multiply: the plain buttons.
-  ui->SetSettlementButtonsGroup(links::CanShowAds() && gm->multipleMoney > 0);
-  ui->SetMultipleMoneyCase(gm->multipleMoney);
-  ui->ShowHideSettlementGainCase(true);
-  ui->SetSettlementGainCase(gainMoney);
-  ui->SetSettlementTitle(links::LocalizedOr("Win", "Good Job!"));
-  int money = gainMoney;
-  links::Wait(0.64f, "", [money] {
-    UiManager* u = Ui();
-    if (!u) return;
-    if (RatePanel::CanShow()) u->OpenPopup("Score");
-    u->SetBackBlack(0.32f, 0.64f);
-    u->ShowPanel({"Settlement", "Public"});
-    if (Gm()) {
-      Gm()->PlayVoice("Effect", "GameFinish", 0.5f, 1, 1);
-      Gm()->AddMoney(money, u->GetSettlementCoin_ImagePos(), 30);
-    }
-  });
+  // The bonus game always ends well: it pays, and a game of two tosses or more may be revived first.
+  GameEnd end;
+  end.won = true;
+  end.bonus = true;
+  end.reviveAllowed = touchCount >= 2 && Store() && Store()->isTossUpHaveRivive;
+  end.gain = [this] { return gainMoney; };
+  end.multiplier = kMultiple;
+  end.sounds = true;
+  flow->End(std::move(end));
 }
 
 void Mode_TossUp::Revive() {
@@ -525,7 +485,7 @@ void Mode_TossUp::Revive() {
   isAutoToss = true;
   Ui()->ShowPanel({"Game", "Public"});
   Ui()->SetBackBlack(0, 0);
-  gameStage = 0;
+  SetStage(Stage::InHand);
   gameTime = 0;
   if (tossUpScene) tossUpScene->SetValue(0, false);
   links::PlayAnime(2);

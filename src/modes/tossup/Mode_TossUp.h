@@ -6,7 +6,8 @@
 // item falls to the ground and the game pays money that grows with the tosses made. The best height per
 // figure is kept in its record (tossUpBestValue) and shown as a marker in the next game.
 //
-// gameStage: 0 the item in the hand, 1 a toss requested this frame, 4 the item in flight or dropping.
+// gameStage: Stage below (0 the item in the hand, 1 a toss requested this frame, 4 the item in flight or
+// dropping). The game clock runs from the first toss on.
 #include <string>
 
 #include "data/ShopData.h"
@@ -23,6 +24,9 @@ class Unit_Base;
 class Mode_TossUp : public Mode_Base {
   HOIST_COMPONENT(Mode_TossUp)
 public:
+  enum class Stage : int { InHand = 0, TossRequested = 1, InFlight = 4 };
+  Stage stage() const { return Mode_Base::stage<Stage>(); }
+
   // ---- authored ----
   TossUpScene_Base* tossUpScene = nullptr;
   Mode_Arrow* mode_Arrow = nullptr;  // only its band generator and round slot are used
@@ -41,8 +45,7 @@ public:
   float targetValue = 0;      // peak of the current toss
   bool isMustFinish = false;  // the next tap will not catch the item
   bool isAutoToss = false;    // toss by itself once the item is low enough
-  bool isRunGameTime = false;
-  float gameTime = 0;         // seconds of scaled time since the first toss
+  float gameTime = 0;         // seconds of scaled time since the first toss (0 again after a revive)
   int gainMoney = 0;          // payout of the finished game
 
   template <class V> void Reflect(V& v) {
@@ -71,14 +74,19 @@ public:
   void NextRound() override;
 
   int energyCount() const;  // the current figure's level + 3
+  bool clockRuns() const { return touchCount > 0; }  // the game clock runs from the first toss on
   TossUpStageRecordDataPack* currentTossUpStageRecordDataPack();
 
   // The peak of the next toss when `tossesMade` tosses were made (the random extra drawn here).
   float NextTarget(int tossesMade);
-  // Whether a tap at scene value `value` would be caught with `tossesMade` tosses made.
-  bool CatchWindowHolds(float value, int tossesMade) const;
+  // Whether a tap at scene value `value` is caught with `tossesMade` tosses made and the game's top at
+  // `top`: the first toss always; with one toss made at most 64 % of the top, with more below 32 %.
+  static bool CatchWindowHolds(float value, int tossesMade, float top);
+  bool CatchWindowHolds(float value, int tossesMade) const { return CatchWindowHolds(value, tossesMade, currentTopValue); }
   // What the autoplay bot reads: a tap now reaches the catch test (before the window is checked).
-  bool AcceptsToss() const { return isActive && canControl && energy > 0 && (gameStage == 0 || gameStage == 4); }
+  bool AcceptsToss() const {
+    return isActive && canControl && energy > 0 && (stage() == Stage::InHand || stage() == Stage::InFlight);
+  }
   float sceneValue() const;
   // The payout factor of `touches` tosses: clamp(touches / (energy × 0.4), 0.4, 1.5).
   static float PayoutFactor(int touches, int energyCount);
@@ -96,8 +104,6 @@ private:
   void RollMustFinish();
   void PlaySound(const char* group, float coolDown);
   void RaiseTops(float value, bool withTargets);
-  void ShowRevive();
-  void Settlement();
   void ItemToHand();
   void SetItemScale(float value);
   TossItem_Ctrl* tossItem() const;

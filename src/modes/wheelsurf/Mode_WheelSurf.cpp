@@ -1,4 +1,4 @@
-#include "modes/arrow/Mode_WheelSurf.h"
+#include "modes/wheelsurf/Mode_WheelSurf.h"
 
 #include <cmath>
 #include <memory>
@@ -91,20 +91,20 @@ void Mode_WheelSurf::StartGame() {
 }
 
 void Mode_WheelSurf::RunProgress() {
-  if (gameStage != 0) return;
-  gameStage = 1;
+  if (!idle()) return;
+  SetStage(Stage::SpinRequested);
   if (Ui()) Ui()->SetWheelSurfControls(false);
 }
 
 void Mode_WheelSurf::RunGame() {
-  switch (gameStage) {
-    case 1:
+  switch (stage()) {
+    case Stage::SpinRequested:
       StartSpin();
-      gameStage = 2;
+      SetStage(Stage::Spinning);
       break;
-    case 4:
+    case Stage::SpinFinished:
       StartDance();
-      gameStage = 5;
+      SetStage(Stage::Dancing);
       break;
     default:
       break;
@@ -139,7 +139,7 @@ void Mode_WheelSurf::StartSpin() {
         // The wheel stays where it stopped: the next spin starts from the same angle with the start's
         // whole turns still to go, instead of jumping back to the first start angle.
         progress = target + std::floor(start);
-        gameStage = 4;
+        SetStage(Stage::SpinFinished);
       });
 }
 
@@ -157,7 +157,7 @@ void Mode_WheelSurf::StartDance() {
         links::Wait(kRestTime, kRestRun, [this] {
           UiManager* ui = Ui();
           if (ui) ui->ShowHideWheelSurfCase(true, 0.32f);
-          gameStage = 0;
+          SetStage(Stage::Idle);
           if (ui) {
             ui->SetWheelSurfControls(true);
             ui->ShowWheelSurfExpGain(kExpPerSpin);
@@ -175,7 +175,7 @@ void Mode_WheelSurf::Leave() {
   links::Stop(kSpinRun);
   links::Stop(kDanceRun);
   links::Stop(kRestRun);
-  gameStage = 0;
+  SetStage(Stage::Idle);
   isActive = false;
   if (touchReplaced_) {
     if (Touch_Ctrl* touch = Touch_Ctrl::instance) touch->touchEvent = savedTouchEvent_;

@@ -5,7 +5,7 @@
 // and 1.6 s later the player gets 30 experience and may spin again. The stop sector is not evaluated.
 // No rounds, no settlement, no revive: the wheel screen's back control returns to the menu.
 //
-// gameStage: 0 idle, 1 spin requested, 2 spinning, 4 spin finished (the dance starts), 5 dancing.
+// gameStage: Stage below (0 idle, 1 spin requested, 2 spinning, 4 spin finished: the dance starts, 5 dancing).
 //
 // While it runs, the touch input's touch callback is replaced by one that does nothing; the previous one
 // is put back when the player leaves the mode (back control, return to the menu, another mode chosen).
@@ -24,6 +24,9 @@ class Sprite;
 class Mode_WheelSurf : public Mode_Base {
   HOIST_COMPONENT(Mode_WheelSurf)
 public:
+  enum class Stage : int { Idle = 0, SpinRequested = 1, Spinning = 2, SpinFinished = 4, Dancing = 5 };
+  Stage stage() const { return Mode_Base::stage<Stage>(); }
+
   static constexpr int kExpPerSpin = 30;
   static constexpr float kDanceTime = 8;     // seconds of the dance after a spin
   static constexpr float kRestTime = 1.6f;   // seconds in the fail pose before the payout
@@ -68,7 +71,7 @@ public:
   // Empties the wheel and builds its four sectors: the first three take 12.5 % to 37.5 % of the wheel
   // each, the fourth runs from the end of the third to exactly 1; colours by index (white without any).
   void BuildWheel();
-  bool idle() const { return gameStage == 0; }
+  bool idle() const { return stage() == Stage::Idle; }
   bool touchReplaced() const { return touchReplaced_; }
 
   // Watches for the player leaving the mode by any path, to put the touch callback back.
