@@ -14,7 +14,7 @@ using scenario::Game;
 namespace {
 
 Mode_AutoArrow* RunningAutoArrow(Game& game) {
-  EXPECT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 1200));
+  EXPECT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 1200));
   game.gm()->StartGame();
   auto* mode = dynamic_cast<Mode_AutoArrow*>(game.gm()->currentMode);
   EXPECT_NE(mode, nullptr);

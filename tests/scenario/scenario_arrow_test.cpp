@@ -12,7 +12,7 @@ namespace {
 
 // Starts an Arrow game for a returning player and waits until the bar takes input.
 Mode_Arrow* StartArrowGame(Game& game) {
-  EXPECT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 1200));
+  EXPECT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 1200));
   EXPECT_TRUE(game.gm()->SwitchGameMode("Arrow", true));
   game.gm()->StartGame();
   auto* arrow = dynamic_cast<Mode_Arrow*>(game.gm()->currentMode);

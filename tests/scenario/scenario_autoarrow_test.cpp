@@ -9,12 +9,7 @@
 using scenario::Game;
 
 namespace {
-std::string LogTail() {
-  std::string out;
-  std::vector<std::string> lines = Debug::Tail();
-  for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
-  return out;
-}
+using scenario::LogTail;
 constexpr int kFramesPerGame = 9000;  // 112 s of game at 80 frames per second: far more than a game takes
 }
 
@@ -44,7 +39,7 @@ TEST(ScenarioAutoArrow, FreshPlayerWinsTheTutorialAndReturnsToTheMenu) {
   EXPECT_TRUE(game.record()->isBeenPlayAutoArrow);
 
   // The bot presses the return control: back to the menu, and the record is stored.
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 800));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 800));
   game.Run(2);
   std::string stored = PlayerPrefs::GetString(PlayerStorageData_Ctrl::kPlayerDataKey);
   PlayerStorageData saved;

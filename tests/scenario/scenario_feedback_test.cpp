@@ -14,8 +14,7 @@ using scenario::Game;
 
 namespace {
 
-SubstituteSdk* Sdk() { return dynamic_cast<SubstituteSdk*>(NativeBridge::Current()); }
-bool OnMenu(Game& game) { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }
+using scenario::Sdk;
 
 GameObject* Below(GameObject* root, const std::string& name) { return root ? root->FindDescendant(name) : nullptr; }
 
@@ -27,7 +26,7 @@ GameObject* CardPart(Game& game, const char* button, const char* part) {
 }
 
 void ToMenu(Game& game) {
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   game.Run(130);  // the fade from black
 }
 

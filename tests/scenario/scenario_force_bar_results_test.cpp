@@ -15,11 +15,10 @@ using scenario::Game;
 
 namespace {
 
-SubstituteSdk* Sdk() { return dynamic_cast<SubstituteSdk*>(NativeBridge::Current()); }
-bool OnMenu(Game& game) { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }
+using scenario::Sdk;
 
 Mode_Arrow* StartArrow(Game& game) {
-  EXPECT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 1200));
+  EXPECT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 1200));
   EXPECT_TRUE(game.gm()->SwitchGameMode("Arrow", true));
   game.gm()->StartGame();
   auto* arrow = dynamic_cast<Mode_Arrow*>(game.gm()->currentMode);
@@ -133,7 +132,7 @@ TEST(ScenarioForceBar, TheBotLeavesAnArrowSettlement) {
   Mode_Arrow* arrow = StartArrow(game);
   ASSERT_NE(arrow, nullptr);
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, 4000));
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 800)) << "the bot stays on the settlement";
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 800)) << "the bot stays on the settlement";
 }
 
 // Headless runs pace interstitials by their own clock: a long run shows some, and the same run again

@@ -31,7 +31,7 @@ bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && 
 TEST(ScenarioHudLayout, TheTopRowsNeverOverlapAtAnyLevel) {
   Game game("", 3, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   for (int level = 1; level <= 5; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     game.gm()->SetSkin(level - 1);

@@ -14,8 +14,6 @@ using scenario::Game;
 
 namespace {
 
-bool InMenu(Game& game) { return game.gm()->gameState == GameState::Idle && game.PanelUp("Menu"); }
-
 ModeRow_Ctrl* Row() {
   GameObject* o = GameObject::Find("/Canvas/Panel/Menu/Mode_Case");
   return o ? o->GetComponent<ModeRow_Ctrl>() : nullptr;
@@ -38,7 +36,7 @@ void DropMode(const std::string& modeType) {
 TEST(ModeRow, ShowsOneLabelledControlPerPlayableModeSideBySide) {
   Game game("", 3, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return InMenu(game); }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   game.Run(2);
   ModeRow_Ctrl* row = Row();
   ASSERT_NE(row, nullptr);
@@ -84,7 +82,7 @@ TEST(ModeRow, ShowsOneLabelledControlPerPlayableModeSideBySide) {
 TEST(ModeRow, ATapStartsThatModeAndTheMenuReturnsToTheItemsMode) {
   Game game("", 4, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return InMenu(game); }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   game.Run(100);  // the opening fade
   ASSERT_EQ(game.gm()->currentMode->modeType(), "AutoArrow");
   game.Tap(game.Element("Menu", "Mode_Arrow_Button"));
@@ -101,7 +99,7 @@ TEST(ModeRow, ATapStartsThatModeAndTheMenuReturnsToTheItemsMode) {
   EXPECT_EQ(game.gm()->currentMode->modeType(), "Arrow");
   game.gm()->GameBackToMenu();
   game.Run(2);
-  EXPECT_TRUE(InMenu(game));
+  EXPECT_TRUE(game.OnMenu());
   EXPECT_EQ(game.gm()->currentMode->modeType(), "AutoArrow");
 }
 
@@ -114,17 +112,17 @@ TEST(ModeRow, HostModeOptionStartsTheNamedModeAtTheFirstMenu) {
   // It acts once: the next return to the menu stays there.
   game.gm()->GameBackToMenu();
   game.Run(200);
-  EXPECT_TRUE(InMenu(game));
+  EXPECT_TRUE(game.OnMenu());
   EXPECT_EQ(game.gm()->currentMode->modeType(), "AutoArrow");
 }
 
 TEST(ModeRow, HostModeOptionForAModeTheSceneLacksLogsAndKeepsTheMenu) {
   Game game("", 6, scenario::RecordAfterTutorial(), "Arrow", [] { DropMode("Arrow"); });
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return InMenu(game); }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   game.Run(50);
   EXPECT_TRUE(game.engine().log().Contains("找不到模式"));
-  EXPECT_TRUE(InMenu(game));
+  EXPECT_TRUE(game.OnMenu());
   EXPECT_EQ(game.gm()->currentMode->modeType(), "AutoArrow");
   // The control of the missing mode is hidden, the others still work.
   EXPECT_FALSE(Row()->Entry("Arrow")->gameObject()->activeInHierarchy());

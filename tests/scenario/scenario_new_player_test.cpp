@@ -36,9 +36,7 @@ GameObject* ActiveBelow(GameObject* root, const std::string& name) {
   return root ? root->FindDescendant(name, true) : nullptr;
 }
 
-SubstituteSdk* Sdk() { return dynamic_cast<SubstituteSdk*>(NativeBridge::Current()); }
-
-bool OnMenu(Game& game) { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }
+using scenario::Sdk;
 
 GameObject* CardButton(Game& game, int figure, const char* button) {
   GameObject* cards = game.Element("Menu", "FigureData_Case");
@@ -135,7 +133,7 @@ void ExpectCardsAnswer(Game& game) {
 TEST(ScenarioNewPlayer, CardsAnswerOnTheFirstMenuAfterLaunch) {
   Game game("", 3, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   game.Run(130);  // the fade from black
   ExpectCardsAnswer(game);
 }
@@ -145,12 +143,12 @@ TEST(ScenarioNewPlayer, CardsAnswerOnTheMenuAfterTheTutorial) {
   ASSERT_TRUE(game.loaded());
   ASSERT_TRUE(game.RunUntil([&] { return game.gm()->isTeach; }, 400));
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, 9000));
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 800));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 800));
   game.bot()->Enable(Autoplay::Aim::None);
   // An interstitial may come first (the tutorial was a game with progress); it closes by itself here.
   ASSERT_TRUE(game.RunUntil([&] { return Sdk() && Sdk()->screen() == SubstituteSdk::Screen::None; }, 400));
   game.Run(60);
-  ASSERT_TRUE(OnMenu(game));
+  ASSERT_TRUE(game.OnMenu());
   ExpectCardsAnswer(game);
 }
 
@@ -159,7 +157,7 @@ TEST(ScenarioNewPlayer, CardsAnswerOnTheMenuAfterTheTutorial) {
 TEST(ScenarioNewPlayer, CoinsOfAPayoutLandOnTheMoneyText) {
   Game game("", 3, scenario::RecordAfterTutorial());
   ASSERT_TRUE(game.loaded());
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   game.Run(130);
   GameObject* moneyText = game.Element("Public", "Money_Text");
   ASSERT_NE(moneyText, nullptr);
@@ -192,7 +190,7 @@ TEST(ScenarioNewPlayer, ReviveAfterTwoRewardedAdvertsAndALevelUpPlaysItsVideo) {
   ASSERT_TRUE(game.loaded());
   SubstituteSdk* sdk = Sdk();
   ASSERT_NE(sdk, nullptr);
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 400));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 400));
   game.Run(130);
   auto watch = [&](GameObject* button) {
     // The rating popup may ask first on a settlement; the player answers it "later".
@@ -204,7 +202,7 @@ TEST(ScenarioNewPlayer, ReviveAfterTwoRewardedAdvertsAndALevelUpPlaysItsVideo) {
   };
   // Rewarded advert 1: the experience of the Train card.
   watch(CardButton(game, 0, "Body_Button"));
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game); }, 800));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 800));
   // A won game with a level-up, then rewarded advert 2 on the settlement if offered.
   game.bot()->Enable(Autoplay::Aim::Perfect);
   const int level = game.record()->figureDatas[0].level;
@@ -215,7 +213,7 @@ TEST(ScenarioNewPlayer, ReviveAfterTwoRewardedAdvertsAndALevelUpPlaysItsVideo) {
   GameObject* settlement = game.ui()->sundries.objectTeam.Get("Panel", "Settlement");
   if (GameObject* multiply = ActiveBelow(settlement, "MultipleReward_Button")) watch(multiply);
   else game.Tap(ActiveBelow(settlement, "Return_Button"));
-  ASSERT_TRUE(game.RunUntil([&] { return OnMenu(game) && sdk->screen() == SubstituteSdk::Screen::None; }, 1600));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu() && sdk->screen() == SubstituteSdk::Screen::None; }, 1600));
   // A lost game offers the revive; its button plays a video.
   game.bot()->Enable(Autoplay::Aim::Miss);
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Revive"); }, 9000));

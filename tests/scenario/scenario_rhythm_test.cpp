@@ -25,18 +25,7 @@ Mode_Rhythm_0* Rhythm() {
 
 float MusicTime() { return Rhythm()->audioSource->time(); }
 
-std::string LogTail() {
-  std::string out;
-  std::vector<std::string> lines = Debug::Tail();
-  for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
-  return out;
-}
-
-int LogCount(Game& game, std::string_view fragment) {
-  int n = 0;
-  for (const std::string& line : game.engine().log().lines()) n += line.find(fragment) != std::string::npos;
-  return n;
-}
+using scenario::LogTail;
 
 // A score of `cells` cells of `interval` seconds on the shipped music, with beats at `beats`.
 MusicsScoreData SmallScore(int cells, float interval, std::initializer_list<int> beats) {
@@ -231,9 +220,7 @@ TEST(ScenarioRhythm, MissBotLetsEveryNoteExpireAndTheGameStillEndsAsWon) {
   // Won all the same: the hand-over, a settlement, and the bot returns to the menu, where the held item's
   // mode is current again.
   ASSERT_TRUE(game->RunUntil([&] { return HandedOver(*game); }, 800)) << LogTail();
-  ASSERT_TRUE(game->RunUntil([&] { return game->PanelUp("Menu") && game->gm()->gameState == GameState::Idle; },
-                             kFramesPerGame))
-      << LogTail();
+  ASSERT_TRUE(game->RunUntil([&] { return game->OnMenu(); }, kFramesPerGame)) << LogTail();
   EXPECT_EQ(game->gm()->currentMode->modeType(), "AutoArrow");
 }
 
@@ -264,8 +251,8 @@ TEST(ScenarioRhythm, BadScoresLogOneLineAndFinishAsWonWithNothingToPlay) {
     ASSERT_TRUE(game->RunUntil([&] { return game->gm()->currentMode == Rhythm(); }, 400)) << LogTail();
     Mode_Rhythm_0* mode = Rhythm();
     EXPECT_FALSE(mode->isActive);
-    EXPECT_EQ(LogCount(*game, "Mode_Rhythm_0:"), 1) << LogTail();
-    EXPECT_EQ(LogCount(*game, c.says), 1) << LogTail();
+    EXPECT_EQ(game->LogCount("Mode_Rhythm_0:"), 1) << LogTail();
+    EXPECT_EQ(game->LogCount(c.says), 1) << LogTail();
     ASSERT_TRUE(game->RunUntil([&] { return HandedOver(*game); }, 800)) << LogTail();
     EXPECT_TRUE(mode->rhythmDatas.empty());
     game->Run(120);  // the hand-over's fade and start

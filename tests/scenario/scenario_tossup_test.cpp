@@ -30,15 +30,11 @@ std::string RecordAfterBothTutorials() { return R"({"isBeenPlayAutoArrow":true,"
 
 Mode_TossUp* Toss(Game& game) { return game.gm() ? dynamic_cast<Mode_TossUp*>(game.gm()->currentMode) : nullptr; }
 
-bool LogHas(const std::string& line) {
-  for (const std::string& l : Debug::Tail())
-    if (l.find(line) != std::string::npos) return true;
-  return false;
-}
+using scenario::LogHas;
 
 // From the menu straight into a toss game, as the win hand-over does it; waits until taps are taken.
 Mode_TossUp* StartTossGame(Game& game) {
-  EXPECT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 1200));
+  EXPECT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 1200));
   EXPECT_TRUE(game.gm()->SwitchGameMode("TossUp", false));
   game.gm()->InitGame();
   game.gm()->StartGame();
@@ -109,7 +105,7 @@ TEST(ScenarioTossUp, AWonAutoArrowGameHandsOverBehindTheFrontFadeAndTheBotPlaysI
   // Revive offered (two tosses or more), the bot lets it run out; then the settlement pays the money.
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, kFramesPerGame));
   ASSERT_TRUE(game.RunUntil([&] { return game.record()->money == money + mode->gainMoney; }, 800));
-  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 1600));
+  ASSERT_TRUE(game.RunUntil([&] { return game.OnMenu(); }, 1600));
   EXPECT_EQ(game.gm()->currentMode->modeType(), "AutoArrow");
   EXPECT_FALSE(RatePanel::CanShow()) << "the rating popup was shown on the way";
 }
