@@ -97,6 +97,10 @@ GameObject* Create(const std::string& className, const std::string& groupName, G
   return Public_Ctrl::Create(className, groupName, original, parent, Vector3::zero(), 0);
 }
 
+void HideGroup(const std::string& className, const std::string& groupName) {
+  Public_Ctrl::HideGroup(className, groupName);
+}
+
 // ---- player record and tables ----
 
 PlayerStorageData* Record() { return Store() ? &Store()->playerData : nullptr; }

@@ -68,6 +68,7 @@ float SinFunctionGetY(float X, float intX, float initY, float palstance, float l
 // ---- the pool ----
 GameObject* Create(const std::string& className, const std::string& groupName, GameObject* original,
                    Transform* parent);
+void HideGroup(const std::string& className, const std::string& groupName);  // every object of the group back
 
 // ---- player record and tables ----
 PlayerStorageData* Record();

@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "game/GameManager.h"
 #include "game/GameLinks.h"
-#include "util/Public_Ctrl.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,7 +15,7 @@
 namespace links = game_links;
 
 void ArrowModeBase::ApplyStages(StageGroup& group, const std::vector<StagePack>& stagePacks, int family) {
-  Public_Ctrl::HideGroup("Game", family == 0 ? "Stage_0" : "Stage_1");
+  links::HideGroup("Game", family == 0 ? "Stage_0" : "Stage_1");
   group.stagePacks.clear();
   for (const auto& band : stagePacks) {
     group.stagePacks.push_back(band);

@@ -77,7 +77,7 @@ void Mode_Rhythm_0::ClearNotes() {
   // The notes of an earlier game: back to the pool, so a new game starts with an empty strip.
   if (GameObject* game = Ui()->sundries.objectTeam.Get("Panel", "Game")) {
     if (GameObject* note = Public_Ctrl::GetChild(game, "Stage_Image", "RythmStages_Case"))
-      Public_Ctrl::HideGroup("Game", std::to_string(note->GetInstanceID()));
+      links::HideGroup("Game", std::to_string(note->GetInstanceID()));
   }
 }
 

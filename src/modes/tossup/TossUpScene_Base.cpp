@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/GameLinks.h"
 #include "input/Camera_Ctrl.h"
 #include "util/Public_Ctrl.h"
 
@@ -26,7 +27,7 @@ void TossUpScene_Base::Init(float v) {
   value = v;
   progress = GetProgressByValue(v);
   havePushed_ = false;
-  if (Public_Ctrl* pc = Public_Ctrl::Instance()) pc->StopIE("MoveCamera");
+  game_links::Stop("MoveCamera");
   Camera* cam = Camera::main();
   if (cam && cameraCase) {
     cam->transform()->SetParent(cameraCase, false);

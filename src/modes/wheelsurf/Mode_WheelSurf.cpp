@@ -11,7 +11,6 @@
 #include "game/GameLinks.h"
 #include "ui/UiManager.h"
 #include "units/Figure_Ctrl_0.h"
-#include "util/Public_Ctrl.h"
 
 HOIST_REGISTER_COMPONENT(Mode_WheelSurf)
 
@@ -79,7 +78,7 @@ void Mode_WheelSurf::StartGame() {
   BuildWheel();
   progress = Random::Range(5.0f, 6.0f);
   pointerSector_ = -1;
-  Public_Ctrl::HideGroup("Game", "WheelStage");  // the wedges of an earlier wheel go back to the pool
+  links::HideGroup("Game", "WheelStage");  // the wedges of an earlier wheel go back to the pool
   if (UiManager* ui = Ui()) {
     ui->ShowHideExpStages(false, 0);
     ui->ShowPanel({"Game", "Public"});
