@@ -7,7 +7,9 @@
 //   FixedRunGame()   every fixed step while Run (default: nothing)
 //   LateRunGame()    after all frame updates while Run (default: nothing)
 //   Revive()         after a rewarded advert, once the manager set Run again
-//   FinishGame(won)  called by the mode itself when a game ends; runs the settlement
+//   FinishGame(won)  called by the mode itself when a game ends: its own wrap-up, then the end record handed to
+//                    the game manager's modeFlow (modes/ModeFlow.h), which runs pose, revive, level-ups and
+//                    the hand-over or the settlement, once
 //   JudgeGame()      unused by the present modes
 //   NextRound()      between rounds; invokes roundFinishEvent first when set
 #include <string>
