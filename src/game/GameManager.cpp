@@ -93,6 +93,7 @@ void DumpGameState(Json& out) {
   PlayerStorageData_Ctrl* s = Storage();
   if (s) out["playerData"] = Json::parse(s->playerData.ToJson(), nullptr, false);
   else out["playerData"] = nullptr;
+  if (UiManager* ui = UiManager::instance) out["layoutProblems"] = LayoutProblemsJson(ui->LayoutProblems());
 }
 }  // namespace
 

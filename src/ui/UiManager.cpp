@@ -6,6 +6,7 @@
 
 #include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
@@ -85,6 +86,11 @@ void UiManager::Awake() {
     scaler->SetScaleFactor(static_cast<float>(Screen::width()) / kCanvasReferenceWidth);
   else
     ReportMissing("CanvasScaler", "Awake");
+  if (Engine::HasCurrent()) {
+    Engine* engine = Engine::Current();
+    safeAreaVersion_ = engine->safeAreaVersion();
+    SetSafeArea(static_cast<float>(engine->safeArea().x), static_cast<float>(engine->safeArea().y));
+  }
 }
 
 void UiManager::ShiftEdgeRows(ScreenModel model) {
@@ -103,6 +109,7 @@ void UiManager::ShiftEdgeRows(ScreenModel model) {
 }
 
 void UiManager::Start() {
+  LayOutScreen();
   LayOutGuides();
   ListenDimmerTap();
   SetForceProgress_0(0);

@@ -44,6 +44,7 @@
 #include "data/Sundries.h"
 #include "util/Events.h"
 #include "data/CurveGroup.h"
+#include "ui/LayoutCheck.h"
 
 class GameObject;
 class Image;
@@ -107,6 +108,23 @@ public:
   // Places the tutorial's hands and instruction lines clear of the banner, the tap hand on the gauge.
   void LayOutGuides();
   static constexpr float kBannerHeight = 150;  // canvas units the banner advert covers along the bottom
+
+  // ---- the screen's shape (UiManager_Layout.cpp) ----
+  // Lays the screens out for the canvas's height and the safe area: the edge rows move in by the insets,
+  // then the menu, the settlement and the revive offer are anchored clear of each other, the banner and
+  // the insets. Starts from the authored positions each time, so it can run again.
+  void LayOutScreen();
+  // The safe-area insets in logical screen pixels (a notch or rounded corners at the top, a home bar at
+  // the bottom): controls and texts keep out of them. They come from the engine (Engine::SetSafeArea: the
+  // host's --safe-area TOP,BOTTOM, or the browser page's env(safe-area-inset-*)); a change there reaches
+  // this within a frame.
+  void SetSafeArea(float topPixels, float bottomPixels);
+  float safeAreaTop = 0;     // canvas units
+  float safeAreaBottom = 0;  // canvas units
+  float bannerTop() const;   // canvas units from the bottom edge to the banner's top
+  LayoutLimits layoutLimits();  // the banner, the safe area, and on the menu the figure
+  // What is wrong with the layout of the screen shown now (the state dump's "layoutProblems").
+  std::vector<LayoutProblem> LayoutProblems();
   void Start() override;   // empty force bar, option switches from the player record
   void Update() override;  // the back key: closes the popup on screen, asks before quitting from the menu
   void OnDestroy() override;
@@ -355,4 +373,9 @@ private:
   void DimmerIn();
   void DimmerOut();
   std::set<std::string> reportedMissing_;
+  void RememberRest(RectTransform* r);
+  void FollowSafeArea();  // lays the screens out again when the engine's safe area changed
+  std::map<RectTransform*, Vector2> rests_;  // authored positions of what LayOutScreen moves
+  bool laidOut_ = false;
+  int safeAreaVersion_ = 0;  // the engine's safe-area version laid out last
 };

@@ -29,6 +29,7 @@ void UiManager::ListenDimmerTap() {
 }
 
 void UiManager::Update() {
+  FollowSafeArea();
   if (!BackKeyDown()) return;
   if (!popupNameList.empty()) {
     ClosePopup();

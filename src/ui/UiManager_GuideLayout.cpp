@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/CanvasBox.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -18,37 +19,10 @@ constexpr float kMargin = 12;             // canvas units kept between an instru
 constexpr float kLowestGaugeBottom = 440; // the gauge's base above the canvas bottom: room for its number and a line
 constexpr float kTipLeast = 80;           // least height of an instruction line's box
 
-// A rectangle in canvas units, origin bottom-left.
-struct Box {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  float cx() const { return (x0 + x1) / 2; }
-  float cy() const { return (y0 + y1) / 2; }
-};
-
-// The canvas: 1080 wide, as tall as the screen's shape makes it.
-Box CanvasBox() {
-  const int w = Screen::width(), h = Screen::height();
-  return {0, 0, 1080, w > 0 ? 1080.f * static_cast<float>(h) / static_cast<float>(w) : 1920.f};
-}
-
-// Where `r` sits in canvas units, worked out from the anchors, sizes and offsets up to the canvas. The
-// hands are inactive until the tutorial shows them, so their drawn rectangles are not laid out yet.
-Box BoxOf(RectTransform* r) {
-  if (!r) return {};
-  Transform* parent = r->transform()->parent();
-  RectTransform* pr = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-  if (!pr) return CanvasBox();  // the canvas itself
-  const Box p = BoxOf(pr);
-  const Vector2 aMin = r->anchorMin(), aMax = r->anchorMax(), pivot = r->pivot(), pos = r->anchoredPosition(),
-                delta = r->sizeDelta();
-  const float pw = p.x1 - p.x0, ph = p.y1 - p.y0;
-  const float x0 = p.x0 + aMin.x * pw, x1 = p.x0 + aMax.x * pw, y0 = p.y0 + aMin.y * ph, y1 = p.y0 + aMax.y * ph;
-  const float w = (x1 - x0) + delta.x, h = (y1 - y0) + delta.y;
-  const float px = x0 + (x1 - x0) * pivot.x + pos.x, py = y0 + (y1 - y0) * pivot.y + pos.y;
-  return {px - pivot.x * w, py - pivot.y * h, px + (1 - pivot.x) * w, py + (1 - pivot.y) * h};
-}
-
-RectTransform* RectOf(GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
+using canvas_box::Box;
+using canvas_box::BoxOf;
+using canvas_box::MoveBy;
+using canvas_box::RectOf;
 
 RectTransform* ChildRect(GameObject* root, const char* name) {
   if (!root) return nullptr;
@@ -56,15 +30,11 @@ RectTransform* ChildRect(GameObject* root, const char* name) {
   return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-void MoveBy(RectTransform* r, float dx, float dy) {
-  const Vector2 p = r->anchoredPosition();
-  r->SetAnchoredPosition(Vector2(p.x + dx, p.y + dy));
-}
 
 // Raises `guide` (with everything in it) until its instruction line clears the banner.
-void LiftClearOfBanner(RectTransform* guide, RectTransform* tip) {
+void LiftClearOfBanner(RectTransform* guide, RectTransform* tip, float bannerTop) {
   if (!guide || !tip) return;
-  const float least = UiManager::kBannerHeight + kMargin;
+  const float least = bannerTop + kMargin;
   const float bottom = BoxOf(tip).y0;
   if (bottom < least) MoveBy(guide, 0, least - bottom);
 }
@@ -97,7 +67,7 @@ void UiManager::LayOutGuides() {
     MoveBy(clickRect, targetX - r.cx(), targetY - r.cy());
   }
   if (clickRect && tip) {
-    const float floor = kBannerHeight + kMargin;
+    const float floor = bannerTop() + kMargin;
     const float ceiling = score ? BoxOf(score).y0 - kMargin : BoxOf(tip).y1;
     const float height = std::max(ceiling - floor, kTipLeast);
     tip->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, height);
@@ -109,6 +79,6 @@ void UiManager::LayOutGuides() {
   // The hold and lift hands of the Arrow bar: their lines above the banner.
   for (const char* name : {"HoldHand_Case", "UpHand_Case"}) {
     GameObject* guide = game->FindDescendant(name);
-    LiftClearOfBanner(RectOf(guide), ChildRect(guide, "Tip_Text"));
+    LiftClearOfBanner(RectOf(guide), ChildRect(guide, "Tip_Text"), bannerTop());
   }
 }

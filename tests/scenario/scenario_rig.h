@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,11 @@ class Game {
 public:
   // `autoplay`: "", "good", "perfect" or "miss"; `mode`: the host's --mode ("" for none). `beforeFirstFrame`
   // runs after the scene is loaded and before its first frame (to take something out of the scene).
-  // `screen`: the phone screen in pixels (tall and short screens lay the canvas out differently).
+  // `screen`: the phone screen in pixels (tall and short screens lay the canvas out differently);
+  // `language`: the system language (empty: from the locale).
   explicit Game(const std::string& autoplay, uint32_t seed = 11, const std::string& record = "",
                 const std::string& mode = "", const std::function<void()>& beforeFirstFrame = nullptr,
-                Vector2Int screen = {1080, 1920}) {
+                Vector2Int screen = {1080, 1920}, std::optional<SystemLanguage> language = std::nullopt) {
     NimbusAdsInstance::ResetStatics();
     NimbusNativeInstance::ResetStatics();
     options_.headless = true;
@@ -47,6 +49,7 @@ public:
     config.seed = seed;
     config.logToStderr = false;
     config.hostOptions = &options_;
+    config.language = language;
     config.backend = hoist::backend::CreateHeadlessBackend(config.frameSeconds, screen);
     engine_ = std::make_unique<Engine>(std::move(config));
     if (!record.empty()) PlayerPrefs::SetString(PlayerStorageData_Ctrl::kPlayerDataKey, record);

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetCache.h"
+#include "engine/core/Host.h"
 #include "engine/core/Replay.h"
 #include "engine/ui/OverUiCache.h"
 
@@ -29,6 +31,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_cu
   overUi_ = std::make_unique<hoist::OverUiCache>();
   backend_ = config_.backend ? std::move(config_.backend) : hoist::backend::CreateHeadlessBackend(config_.frameSeconds);
   screen_ = backend_->screenSize();
+  if (config_.hostOptions) safeArea_ = Vector2Int(config_.hostOptions->safeAreaTop, config_.hostOptions->safeAreaBottom);
   language_ = config_.language ? *config_.language : hoist::LanguageFromEnvironment();
   scene_ = std::make_unique<Scene>(this);
   prefs_.Load();
@@ -134,6 +137,13 @@ void Engine::InjectTap(float x, float y) {
 
 void Engine::SetInputDriver(std::function<void(std::vector<hoist::InputEvent>&)> driver) {
   inputDriver_ = std::move(driver);
+}
+
+void Engine::SetSafeArea(int top, int bottom) {
+  const Vector2Int inset(std::clamp(top, 0, screen_.y / 3), std::clamp(bottom, 0, screen_.y / 3));
+  if (inset.x == safeArea_.x && inset.y == safeArea_.y) return;
+  safeArea_ = inset;
+  ++safeAreaVersion_;
 }
 
 void Engine::SetStateProvider(std::function<void(Json&)> provider) { stateProvider_ = std::move(provider); }

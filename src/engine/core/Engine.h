@@ -97,6 +97,13 @@ public:
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   Vector2Int screenSize() const { return screen_; }
+  // The screen's safe-area insets in logical screen pixels: x the top (a notch, rounded corners), y the
+  // bottom (a home bar). The host sets them from --safe-area; a platform may set them at any time (the
+  // browser build from the page's env(safe-area-inset-*)), and the game lays its screens out again when
+  // safeAreaVersion() moves.
+  void SetSafeArea(int top, int bottom);
+  Vector2Int safeArea() const { return safeArea_; }
+  int safeAreaVersion() const { return safeAreaVersion_; }
 
   // Queues an event for the next frame (tests; positions top-left origin like a screenshot).
   void InjectEvent(hoist::InputEvent e);
@@ -141,6 +148,8 @@ private:
   std::vector<hoist::InputEvent> injected_;
   SystemLanguage language_;
   Vector2Int screen_{1080, 1920};
+  Vector2Int safeArea_{0, 0};
+  int safeAreaVersion_ = 0;
   uint32_t seed_;
   double frameStart_ = 0;
   int targetFrameRate_ = -1;

@@ -100,6 +100,8 @@ Runs the game. Options:
   --window WxH             window size in pixels (default 540x960)
   --screen WxH             the phone screen the game lays itself out for (default 1080x1920;
                            1080x2340 is a tall phone, 1080x1440 a short one)
+  --safe-area TOP,BOTTOM   the screen's safe-area insets in its pixels (a notch at the top, a home bar
+                           at the bottom); controls and texts keep out of them (default 0,0)
   --fullscreen             start in fullscreen
   --screenshot FILE        write a PNG of the last frame at exit (needs the window backend)
   --timing                 print when the first frame was presented (start-up benchmarks)
@@ -240,6 +242,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
         return bad("a screen size WIDTHxHEIGHT, each from 100 to 8192 (1080x1920)");
       o.screenWidth = static_cast<int>(w);
       o.screenHeight = static_cast<int>(h);
+    } else if (name == "--safe-area") {
+      if (!take()) return false;
+      size_t comma = value.find(',');
+      long long top = 0, bottom = 0;
+      if (comma == std::string::npos || !ParseInt(std::string_view(value).substr(0, comma), 0, 8192, top) ||
+          !ParseInt(std::string_view(value).substr(comma + 1), 0, 8192, bottom))
+        return bad("two inset heights TOP,BOTTOM in screen pixels (132,102)");
+      o.safeAreaTop = static_cast<int>(top);
+      o.safeAreaBottom = static_cast<int>(bottom);
     } else if (name == "--window") {
       if (!take()) return false;
       size_t x = value.find('x');
@@ -253,6 +264,11 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       error = "unknown option \"" + name + "\" (see --help)";
       return false;
     }
+  }
+  if ((o.safeAreaTop + o.safeAreaBottom) * 3 > o.screenHeight) {
+    error = "--safe-area: the insets " + std::to_string(o.safeAreaTop) + "," + std::to_string(o.safeAreaBottom) +
+            " take more than a third of the " + std::to_string(o.screenHeight) + "-pixel screen";
+    return false;
   }
   if (!o.recordFile.empty() && !o.replayFile.empty() && fs::absolute(o.recordFile) == fs::absolute(o.replayFile)) {
     error = "--record and --replay name the same file";

@@ -33,6 +33,7 @@ struct HostOptions {
   // Window backend options (the SDL backend reads them).
   int windowWidth = 540, windowHeight = 960;
   int screenWidth = 1080, screenHeight = 1920;  // the phone screen the game sees (both backends)
+  int safeAreaTop = 0, safeAreaBottom = 0;      // the screen's safe-area insets, screen pixels
   bool fullscreen = false;
   std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
   bool logToStderr = true;         // tests running the host in-process may silence the echo

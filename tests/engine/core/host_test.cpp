@@ -139,6 +139,10 @@ TEST(HostArgs, BadValuesExitTwoWithAMessage) {
       {{"--window", "0x0"}, "WIDTHxHEIGHT"},
       {{"--window", "540x960x3"}, "WIDTHxHEIGHT"},
       {{"--window", "99999x960"}, "WIDTHxHEIGHT"},
+      {{"--safe-area", "132"}, "TOP,BOTTOM"},
+      {{"--safe-area", "-1,0"}, "TOP,BOTTOM"},
+      {{"--safe-area", "10,x"}, "TOP,BOTTOM"},
+      {{"--screen", "1080x1920", "--safe-area", "400,300"}, "more than a third"},
       {{"--headless=yes"}, "takes no value"},
       {{"--scene", ""}, "--scene"},
       {{"--record", "same.replay", "--replay", "same.replay"}, "same file"},
@@ -159,11 +163,13 @@ TEST(HostArgs, EveryOptionLands) {
   ASSERT_TRUE(hoist::ParseHostOptions(
       {"--headless", "--frames", "12", "--dt=0.02", "--seed", "4294967295", "--scene", "scenes/x.json", "--assets",
        "/a", "--data-dir", "/d", "--record", "r.replay", "--replay", "p.replay", "--dump-state", "-", "--platform",
-       "phone", "--lang", "th", "--dev", "--autoplay", "perfect", "--mode", "Rhythm_0", "--ads", "close-early", "--window", "720x1280",
+       "phone", "--lang", "th", "--dev", "--autoplay", "perfect", "--mode", "Rhythm_0", "--ads", "close-early", "--window", "720x1280", "--safe-area", "132,102",
        "--fullscreen", "--screenshot", "s.png", "--timing"},
       o, err))
       << err;
   EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.safeAreaTop, 132);
+  EXPECT_EQ(o.safeAreaBottom, 102);
   EXPECT_EQ(o.frames, 12);
   EXPECT_EQ(o.dt, 0.02);
   EXPECT_TRUE(o.dtGiven);

@@ -1,0 +1,215 @@
+// UiManager: the screens laid out for the phone's shape. The canvas is 1080 wide and as tall as the screen
+// makes it (1440 on a 3:4 tablet, 1920 on 16:9, about 2340 on 19.5:9). The authored canvas is drawn for
+// 1920; the tall screens' rows have already moved in by 80 (ShiftEdgeRows). This pass then keeps what the
+// player taps clear of each other and of the reserved strips:
+//   - the safe-area insets (a notch at the top, a home bar at the bottom): the rows anchored to an edge
+//     move in by the inset, and nothing else is placed in them;
+//   - the banner advert, which covers 150 units above the bottom inset;
+//   - the menu: the mode row under the HUD's top band, the cross-promotion column ("More Games") under the
+//     mode row, the figure's arrows under that column;
+//   - the settlement and the revive offer: their buttons above the banner, the gained money above the
+//     buttons, the titles inside the screen.
+// Each run starts again from the positions the elements had before the first one, so a safe area that
+// arrives later (the browser's page tells it once it is shown) lays the screens out afresh.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "data/PlayerStorageData_Ctrl.h"
+#include "game/GameManager.h"
+#include "units/Figure_Ctrl_0.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/CanvasBox.h"
+#include "ui/LayoutCheck.h"
+#include "ui/UiManager.h"
+
+using canvas_box::Box;
+using canvas_box::BoxOf;
+using canvas_box::MoveBy;
+using canvas_box::RectOf;
+
+namespace {
+
+constexpr float kGap = 12;  // canvas units kept between two things a player taps
+
+RectTransform* Find(GameObject* root, const char* name) {
+  GameObject* o = root ? root->FindDescendant(name) : nullptr;
+  return RectOf(o);
+}
+
+// The lowest edge of the named elements below `root` (those it has), or `fallback`.
+float LowestOf(GameObject* root, std::initializer_list<const char*> names, float fallback) {
+  float low = fallback;
+  for (const char* n : names)
+    if (RectTransform* r = Find(root, n)) low = std::min(low, BoxOf(r).y0);
+  return low;
+}
+
+// Lifts `mover` so that `lowest` (something inside it, or itself) starts at `floor` or higher.
+void LiftAbove(RectTransform* mover, RectTransform* lowest, float floor) {
+  if (!mover || !lowest) return;
+  const float bottom = BoxOf(lowest).y0;
+  if (bottom < floor) MoveBy(mover, 0, floor - bottom);
+}
+
+// Lowers `mover` so that its top (or `highest`'s) ends at `ceiling` or lower.
+void DropBelow(RectTransform* mover, RectTransform* highest, float ceiling) {
+  if (!mover || !highest) return;
+  const float top = BoxOf(highest).y1;
+  if (top > ceiling) MoveBy(mover, 0, ceiling - top);
+}
+
+}  // namespace
+
+float UiManager::bannerTop() const { return safeAreaBottom + kBannerHeight; }
+
+void UiManager::SetSafeArea(float topPixels, float bottomPixels) {
+  const float scale = Screen::width() > 0 ? static_cast<float>(Screen::width()) / 1080.f : 1.f;
+  safeAreaTop = std::max(0.f, topPixels) / scale;
+  safeAreaBottom = std::max(0.f, bottomPixels) / scale;
+  if (laidOut_) {
+    LayOutScreen();
+    LayOutGuides();
+  }
+}
+
+void UiManager::FollowSafeArea() {
+  if (!Engine::HasCurrent()) return;
+  Engine* engine = Engine::Current();
+  if (engine->safeAreaVersion() == safeAreaVersion_) return;
+  safeAreaVersion_ = engine->safeAreaVersion();
+  SetSafeArea(static_cast<float>(engine->safeArea().x), static_cast<float>(engine->safeArea().y));
+}
+
+void UiManager::RememberRest(RectTransform* r) {
+  if (r && !rests_.count(r)) rests_[r] = r->anchoredPosition();
+}
+
+void UiManager::LayOutScreen() {
+  GameObject* menu = sundries.objectTeam.Get("Panel", "Menu");
+  GameObject* pub = sundries.objectTeam.Get("Panel", "Public");
+  GameObject* settlement = sundries.objectTeam.Get("Panel", "Settlement");
+  GameObject* revive = sundries.objectTeam.Get("Panel", "Revive");
+
+  // Everything this pass may move, back where it was before the first pass.
+  RectTransform* row = Find(menu, "Mode_Case");
+  RectTransform* other = Find(menu, "OtherGame");
+  RectTransform* leftArrow = Find(menu, "LeftArrow_Image");
+  RectTransform* rightArrow = Find(menu, "RightArrow_Image");
+  RectTransform* buttons0 = Find(settlement, "Button_Case_0");
+  RectTransform* buttons1 = Find(settlement, "Button_Case_1");
+  RectTransform* gain = Find(settlement, "Gain_Case");
+  RectTransform* title = Find(settlement, "Title_Text");
+  RectTransform* reviveCase = Find(revive, "Revive_Case");
+  GameObject* game = sundries.objectTeam.Get("Panel", "Game");
+  RectTransform* spin = Find(game, "WheelSpin_Button");
+  RectTransform* back = Find(game, "WheelBack_Button");
+  RectTransform* wheel = Find(game, "WheelSurf_Case");
+  std::vector<RectTransform*> moved = {row,     other, leftArrow, rightArrow, buttons0, buttons1, gain,
+                                       title,   reviveCase, spin, back, wheel};
+  for (RectTransform* r : topUis) moved.push_back(r);
+  for (RectTransform* r : downUis) moved.push_back(r);
+  for (RectTransform* r : moved) RememberRest(r);
+  for (auto& [r, p] : rests_) r->SetAnchoredPosition(p);
+  laidOut_ = true;
+
+  // The safe area: the rows on the edges move in by the insets. The mode row is one of the top rows.
+  for (RectTransform* r : topUis) MoveBy(r, 0, -safeAreaTop);
+  for (RectTransform* r : downUis) MoveBy(r, 0, safeAreaBottom);
+
+  const float canvasTop = canvas_box::CanvasBox().y1 - safeAreaTop;
+  const float floor = bannerTop() + kGap;
+
+  // The menu, from the top down: the HUD's top band, the mode row, "More Games", the figure's arrows.
+  const float hudBottom =
+      LowestOf(pub, {"Money_Case", "Level_Text", "Exp_Progress_Case", "StarRibbon_Left", "StarRibbon_Right"}, canvasTop);
+  DropBelow(row, row, hudBottom - kGap);
+  if (row && other) DropBelow(other, other, BoxOf(row).y0 - kGap);
+  if (other && leftArrow) {
+    const float ceiling = BoxOf(other).y0 - kGap;
+    const float lift = BoxOf(leftArrow).y1 - ceiling;
+    if (lift > 0) {
+      MoveBy(leftArrow, 0, -lift);
+      MoveBy(rightArrow, 0, -lift);
+    }
+  }
+
+  // The settlement: the buttons above the banner, the gained money above them, the title on the screen.
+  LiftAbove(buttons0, Find(settlement, "Return_Button"), floor);
+  if (buttons1) LiftAbove(buttons1, RectOf(buttons1->gameObject()->FindDescendant("Return_Button")), floor);
+  if (gain) {
+    float buttonsTop = floor;
+    for (RectTransform* b : {buttons0, buttons1})
+      if (b)
+        for (const char* n : {"MultipleReward_Button", "Return_Button"})
+          if (RectTransform* r = RectOf(b->gameObject()->FindDescendant(n))) buttonsTop = std::max(buttonsTop, BoxOf(r).y1);
+    LiftAbove(gain, gain, buttonsTop + kGap);
+  }
+  DropBelow(title, title, canvasTop - kGap);
+
+  // The revive offer: its give-up button above the banner, its title on the screen.
+  if (reviveCase) {
+    LiftAbove(reviveCase, Find(revive, "Continue_Button"), floor);
+    DropBelow(reviveCase, Find(revive, "Title_Text"), canvasTop - kGap);
+  }
+  // The prize wheel: its controls above the banner. Where the wheel leaves no room for the back control
+  // under the spin control (a short screen), it stands beside it on the left.
+  if (spin && back && wheel) {
+    LiftAbove(wheel, spin, floor);
+    const Box b = BoxOf(back), sp = BoxOf(spin);
+    if (b.y0 < floor) MoveBy(back, (sp.x0 - kGap - b.w() / 2) - b.cx(), sp.cy() - b.cy());
+  }
+  if (Canvas* canvas = GetComponent<Canvas>()) canvas->RefreshLayout();
+}
+
+namespace {
+
+// The menu's figure (with what it holds) on the screen, screen pixels; false when there is none to see.
+bool FigureOnScreen(ClearArea& out) {
+  GameManager* gm = GameManager::instance;
+  PlayerStorageData_Ctrl* store = PlayerStorageData_Ctrl::instance;
+  Camera* camera = Camera::main();
+  if (!gm || !store || !camera || gm->gameState != GameState::Idle) return false;
+  const int i = store->currentFigureIndex;
+  if (i < 0 || i >= static_cast<int>(gm->figureDataPacks.size())) return false;
+  Figure_Ctrl_0* figure = gm->figureDataPacks[static_cast<size_t>(i)].figure_Ctrl;
+  if (!figure || !figure->gameObject()->activeInHierarchy()) return false;
+  bool any = false;
+  for (SpriteRenderer* r : figure->gameObject()->GetComponentsInChildren<SpriteRenderer>()) {
+    if (!r->enabled() || !r->sprite || r->color.a < 0.3f) continue;
+    const Rect b = r->worldBounds();
+    const Vector3 lo = camera->WorldToScreenPoint(Vector3(b.x, b.y, 0));
+    const Vector3 hi = camera->WorldToScreenPoint(Vector3(b.x + b.width, b.y + b.height, 0));
+    if (!any) out = {"figure", lo.x, lo.y, hi.x, hi.y};
+    out.x0 = std::min(out.x0, lo.x);
+    out.y0 = std::min(out.y0, lo.y);
+    out.x1 = std::max(out.x1, hi.x);
+    out.y1 = std::max(out.y1, hi.y);
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+LayoutLimits UiManager::layoutLimits() {
+  LayoutLimits limits;
+  limits.bannerHeight = kBannerHeight;
+  limits.safeTop = safeAreaTop;
+  limits.safeBottom = safeAreaBottom;
+  // On the menu the figure stands on its stage between the controls: none of them may stand in front of it.
+  GameObject* menu = sundries.objectTeam.Get("Panel", "Menu");
+  ClearArea figure;
+  if (menu && menu->activeInHierarchy() && popupNameList.empty() && FigureOnScreen(figure))
+    limits.keepClear.push_back(figure);
+  return limits;
+}
+
+std::vector<LayoutProblem> UiManager::LayoutProblems() { return FindLayoutProblems(gameObject(), layoutLimits()); }

@@ -1,0 +1,99 @@
+// The menu on the shapes phones have, through the real game scene: the mode row is one of the rows
+// anchored to the top (a tall screen moves it down with the HUD), it stays clear of the HUD's top band, and
+// on a short screen it leaves the promoted game's button ("More Games") free, so a tap on that button
+// opens the store page instead of starting a mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "scenario/scenario_rig.h"
+#include "services/Interface_Ctrl.h"
+#include "ui/ModeRow_Ctrl.h"
+
+using scenario::Game;
+
+namespace {
+
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Box BoxOf(GameObject* o) {
+  EXPECT_NE(o, nullptr);
+  if (!o) return {};
+  Vector3 c[4];
+  o->GetComponent<RectTransform>()->GetWorldCorners(c);
+  return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+GameObject* Find(const char* path) { return GameObject::Find(std::string("/Canvas/Panel/") + path); }
+
+// The menu of a returning player on a `w` x `h` screen, with the promoted game's button shown.
+void RunToMenu(Game& game) {
+  ASSERT_TRUE(game.loaded());
+  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 400));
+  ASSERT_NE(Interface_Ctrl::instance, nullptr);
+  Interface_Ctrl::instance->SwitchOtherGame(true);
+  game.Run(2);
+}
+
+}  // namespace
+
+TEST(ScreenShapes, TheModeRowMovesWithTheTopRowsAndLeavesMoreGamesFree) {
+  struct Shape {
+    int w, h;
+    float rowDrop;  // how far below its place on a 16:9 screen the row's top is, canvas units
+  };
+  float rowTopOn169 = 0;
+  for (Shape s : {Shape{1080, 1920, 0}, Shape{1080, 2340, 80}, Shape{1080, 2400, 80}, Shape{1080, 1440, 0}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    Game game("", 3, scenario::RecordAfterTutorial(), "", nullptr, {s.w, s.h});
+    RunToMenu(game);
+    if (HasFatalFailure()) return;
+    GameObject* row = Find("Menu/Mode_Case");
+    ASSERT_NE(row, nullptr);
+    RectTransform* rowRect = row->GetComponent<RectTransform>();
+    const auto& top = game.ui()->topUis;
+    EXPECT_NE(std::find(top.begin(), top.end(), rowRect), top.end()) << "the mode row is a top row";
+
+    const Box rowBox = BoxOf(row);
+    const float fromTop = static_cast<float>(Screen::height()) - rowBox.y1;
+    if (s.h == 1920) {
+      rowTopOn169 = fromTop;
+    } else if (s.rowDrop > 0) {
+      EXPECT_NEAR(fromTop - rowTopOn169, s.rowDrop, 0.5f);
+    }
+
+    for (const char* name : {"Public/Top_Case/Level_Text", "Public/Top_Case/Exp_Progress_Case",
+                             "Public/Top_Case/StarRibbon_Left", "Public/Top_Case/StarRibbon_Right",
+                             "Public/Top_Case/Money_Case", "Menu/Option_Button"})
+      EXPECT_FALSE(Overlap(rowBox, BoxOf(Find(name)))) << "the mode row overlaps " << name;
+    // Every control of the row, not only the row's rectangle, is clear of the promoted game's button.
+    GameObject* other = Find("Menu/OtherGame");
+    ASSERT_TRUE(other && other->activeInHierarchy());
+    for (ModeButton_Ctrl* entry : row->GetComponent<ModeRow_Ctrl>()->entries()) {
+      if (entry->gameObject()->activeInHierarchy()) {
+        EXPECT_FALSE(Overlap(BoxOf(entry->gameObject()), BoxOf(other))) << entry->modeType << " covers More Games";
+      }
+    }
+
+    // A tap on the promoted game's icon opens it and starts no mode.
+    GameObject* icon = nullptr;
+    for (const char* name : {"Kelvara", "Mirrowen", "Tosvik"}) {
+      GameObject* o = Find((std::string("Menu/OtherGame/Case/") + name).c_str());
+      if (o && o->activeInHierarchy()) icon = o;
+    }
+    ASSERT_NE(icon, nullptr);
+    const std::string opened = icon->name;
+    game.Tap(icon);
+    game.Run(3);
+    EXPECT_EQ(game.gm()->gameState, GameState::Idle);
+    EXPECT_TRUE(game.PanelUp("Menu"));
+    ASSERT_FALSE(game.record()->otherGameNames.empty());
+    EXPECT_EQ(game.record()->otherGameNames.back(), opened);
+  }
+}
