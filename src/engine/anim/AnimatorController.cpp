@@ -283,13 +283,21 @@ AnimatorController* AnimatorController::LoadAsset(const std::string& path, std::
                                                           [&](const Json& j) { return FromJson(j, path, problem); });
 }
 
-void ReflectTraits<AnimatorController*>::Read(const Json& j, AnimatorController*& out, hoist::reflect::ReadContext& ctx) {
-  if (j.is_object()) {
-    std::string problem;
-    auto c = AnimatorController::FromJson(j, ctx.Where(), problem);
-    if (!c) throw hoist::reflect::SceneError(problem);  // already names the file and the JSON path
-    out = Engine::Current()->assets().Keep(std::move(c));  // written in the scene: kept with the engine's assets
-    return;
-  }
-  hoist::reflect::AssetPointerTraits<AnimatorController>::Read(j, out, ctx);
+const hoist::reflect::FieldKind& hoist::reflect::FieldKindOf<AnimatorController*>::Get() {
+  static const FieldKind kind = [] {
+    FieldKind k = AssetKindOf<AnimatorController>::Get();  // written and copied as any asset pointer
+    k.read = [](const FieldKind& self, const Json& j, void* field, ReadContext& ctx) {
+      if (j.is_object()) {
+        std::string problem;
+        auto c = AnimatorController::FromJson(j, ctx.Where(), problem);
+        if (!c) throw SceneError(problem);  // already names the file and the JSON path
+        // Written in the scene: kept with the engine's assets.
+        *static_cast<AnimatorController**>(field) = Engine::Current()->assets().Keep(std::move(c));
+        return;
+      }
+      ReadAsset(self, j, field, ctx);
+    };
+    return k;
+  }();
+  return kind;
 }

@@ -87,11 +87,4 @@ private:
 
 // In scene files: a resource path ("anim/figure.json"), or the controller written in place as an object
 // (small samples and tests keep everything in one file); an in-place controller lives as long as the process.
-template <> struct ReflectTraits<AnimatorController*> {
-  static void Read(const Json& j, AnimatorController*& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, AnimatorController* const& v, hoist::reflect::WriteContext&) {
-    if (v) j = v->name;
-    else j = nullptr;
-  }
-  static void Copy(AnimatorController*& d, AnimatorController* const& s, hoist::reflect::CopyContext&) { d = s; }
-};
+HOIST_FIELD_KIND(AnimatorController*)

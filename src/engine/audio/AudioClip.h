@@ -42,4 +42,4 @@ private:
   uint32_t id_;
 };
 
-template <> struct ReflectTraits<AudioClip*> : hoist::reflect::AssetPointerTraits<AudioClip> {};
+HOIST_ASSET_FIELD_KIND(AudioClip)

@@ -23,7 +23,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 class GameObject;
 class Transform;

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-using Json = nlohmann::ordered_json;
-using JsonF = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                   std::uint64_t, float>;
+#include "engine/core/JsonFwd.h"
 
 namespace hoist {
 // The shortest decimal that reads back as the same float (0.1f -> 0.1), as a double for `Json`.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ReflectTraits.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 
@@ -23,6 +24,7 @@ size_t CountValues(const Json& j) {
     for (const auto& e : j) n += CountValues(e);
   return n;
 }
+}  // namespace
 
 std::string TypeOf(const Json& j) {
   switch (j.type()) {
@@ -37,7 +39,6 @@ std::string TypeOf(const Json& j) {
     default: return "an unknown value";
   }
 }
-}  // namespace
 
 // ---- ReadContext ----
 
@@ -293,37 +294,6 @@ EnumInfo MakeEnumInfo(const char* namesText, std::vector<long long> values) {
   return info;
 }
 
-long long ReadEnumValue(const Json& j, const EnumInfo* info, ReadContext& ctx) {
-  if (j.is_string()) {
-    const std::string& name = j.get_ref<const std::string&>();
-    if (!info) ctx.Fail("expected a number for this enum, got '" + name + "'");
-    const long long* v = info->ValueOf(name);
-    if (!v) ctx.Fail("unknown value '" + name + "' (expected one of " + info->List() + ")");
-    return *v;
-  }
-  if (j.is_number_integer()) {
-    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-      ctx.Fail("number out of range");
-    long long v = j.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) ctx.Fail("number out of range");
-    return v;
-  }
-  ctx.Fail(std::string("expected a name") + (info ? " (" + info->List() + ")" : "") + " or a number, got " + TypeOf(j));
-}
-
-// ---- field checks ----
-
-void CheckUnknownKeys(const Json& obj, const std::vector<std::string_view>& seen, ReadContext& ctx,
-                      const char* typeName, bool componentBlock) {
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    const std::string& key = it.key();
-    if (componentBlock && (key == "type" || key == "enabled")) continue;
-    if (std::find(seen.begin(), seen.end(), std::string_view(key)) != seen.end()) continue;
-    ctx.PushKey(key);
-    ctx.Fail(std::string("unknown field '") + key + "'" + (typeName ? std::string(" of ") + typeName : std::string()));
-  }
-}
-
 // ---- references ----
 
 void ReadReference(const Json& j, ReadContext& ctx, ReadContext::Assign assign) {
@@ -388,185 +358,4 @@ void InvokeAll(const std::vector<PersistentCall>& calls) {
   }
   std::vector<PersistentCall> copy = calls;
   for (const auto& c : copy) c.Invoke();
-}
-
-// ---- built-in kinds ----
-
-using hoist::reflect::ReadContext;
-using hoist::reflect::WriteContext;
-
-namespace {
-std::string KindOf(const Json& j) { return hoist::reflect::TypeOf(j); }
-
-double ReadNumber(const Json& j, ReadContext& ctx) {
-  if (!j.is_number()) ctx.Fail("expected a number, got " + KindOf(j));
-  double v = j.get<double>();
-  if (!std::isfinite(v)) ctx.Fail("number out of range");
-  return v;
-}
-
-float ReadFloat(const Json& j, ReadContext& ctx) {
-  double v = ReadNumber(j, ctx);
-  if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) ctx.Fail("number out of range for a float");
-  return static_cast<float>(v);
-}
-
-template <class I> I ReadInteger(const Json& j, ReadContext& ctx) {
-  if (j.is_number_unsigned()) {
-    uint64_t u = j.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) ctx.Fail("number out of range");
-    return static_cast<I>(u);
-  }
-  if (j.is_number_integer()) {
-    int64_t v = j.get<int64_t>();
-    if constexpr (std::is_unsigned_v<I>) {
-      if (v < 0) ctx.Fail("expected a number of at least 0");
-      if (static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<I>::max())) ctx.Fail("number out of range");
-    } else {
-      if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) || v > static_cast<int64_t>(std::numeric_limits<I>::max()))
-        ctx.Fail("number out of range");
-    }
-    return static_cast<I>(v);
-  }
-  if (j.is_number_float()) {
-    double d = j.get<double>();
-    // 3.0 is an integer written by a tool that prints all numbers as floats; 3.5 is not.
-    if (!std::isfinite(d) || d != std::floor(d)) ctx.Fail("expected a whole number");
-    // The upper bound as a power of two: max() itself rounds up to it for the 64-bit types.
-    if (d < static_cast<double>(std::numeric_limits<I>::min()) || d >= std::ldexp(1.0, std::numeric_limits<I>::digits))
-      ctx.Fail("number out of range");
-    return static_cast<I>(d);
-  }
-  ctx.Fail("expected a whole number, got " + KindOf(j));
-}
-
-// [x, y, ...] or {"x": .., "y": ..}; missing object members keep their defaults.
-void ReadFloats(const Json& j, ReadContext& ctx, float* out, const char* const* names, size_t n, const char* what) {
-  if (j.is_array()) {
-    if (j.size() != n) ctx.Fail(std::string("expected ") + what + " as a list of " + std::to_string(n) + " numbers");
-    for (size_t i = 0; i < n; ++i) {
-      ctx.PushIndex(i);
-      out[i] = ReadFloat(j[i], ctx);
-      ctx.Pop();
-    }
-    return;
-  }
-  if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      size_t k = 0;
-      while (k < n && it.key() != names[k]) ++k;
-      ctx.PushKey(it.key());
-      if (k == n) ctx.Fail(std::string("unknown field '") + it.key() + "' of " + what);
-      out[k] = ReadFloat(*it, ctx);
-      ctx.Pop();
-    }
-    return;
-  }
-  ctx.Fail(std::string("expected ") + what + " as a list of " + std::to_string(n) + " numbers, got " + KindOf(j));
-}
-
-Json FloatList(std::initializer_list<float> values) {
-  Json a = Json::array();
-  for (float f : values) a.push_back(hoist::ShortestDouble(f));
-  return a;
-}
-
-const char* const kXYZW[] = {"x", "y", "z", "w"};
-const char* const kRGBA[] = {"r", "g", "b", "a"};
-const char* const kRect[] = {"x", "y", "width", "height"};
-}  // namespace
-
-void ReflectTraits<bool>::Read(const Json& j, bool& out, ReadContext& ctx) {
-  if (!j.is_boolean()) ctx.Fail("expected true or false, got " + KindOf(j));
-  out = j.get<bool>();
-}
-void ReflectTraits<int>::Read(const Json& j, int& out, ReadContext& ctx) { out = ReadInteger<int>(j, ctx); }
-void ReflectTraits<int64_t>::Read(const Json& j, int64_t& out, ReadContext& ctx) { out = ReadInteger<int64_t>(j, ctx); }
-void ReflectTraits<uint32_t>::Read(const Json& j, uint32_t& out, ReadContext& ctx) {
-  out = ReadInteger<uint32_t>(j, ctx);
-}
-void ReflectTraits<float>::Read(const Json& j, float& out, ReadContext& ctx) { out = ReadFloat(j, ctx); }
-void ReflectTraits<float>::Write(Json& j, const float& v, WriteContext&) {
-  if (std::isfinite(v)) j = hoist::ShortestDouble(v);
-  else j = nullptr;
-}
-void ReflectTraits<double>::Read(const Json& j, double& out, ReadContext& ctx) { out = ReadNumber(j, ctx); }
-void ReflectTraits<double>::Write(Json& j, const double& v, WriteContext&) {
-  if (std::isfinite(v)) j = v;
-  else j = nullptr;
-}
-void ReflectTraits<std::string>::Read(const Json& j, std::string& out, ReadContext& ctx) {
-  if (!j.is_string()) ctx.Fail("expected a string, got " + KindOf(j));
-  out = j.get<std::string>();
-}
-
-void ReflectTraits<Vector2>::Read(const Json& j, Vector2& out, ReadContext& ctx) {
-  float f[2] = {out.x, out.y};
-  ReadFloats(j, ctx, f, kXYZW, 2, "a Vector2");
-  out = {f[0], f[1]};
-}
-void ReflectTraits<Vector2>::Write(Json& j, const Vector2& v, WriteContext&) { j = FloatList({v.x, v.y}); }
-void ReflectTraits<Vector3>::Read(const Json& j, Vector3& out, ReadContext& ctx) {
-  float f[3] = {out.x, out.y, out.z};
-  // [x, y] is accepted for a Vector3 (z stays as it was): scenes of a 2D game write flat positions.
-  if (j.is_array() && j.size() == 2) ReadFloats(j, ctx, f, kXYZW, 2, "a Vector3");
-  else ReadFloats(j, ctx, f, kXYZW, 3, "a Vector3");
-  out = {f[0], f[1], f[2]};
-}
-void ReflectTraits<Vector3>::Write(Json& j, const Vector3& v, WriteContext&) { j = FloatList({v.x, v.y, v.z}); }
-void ReflectTraits<Vector4>::Read(const Json& j, Vector4& out, ReadContext& ctx) {
-  float f[4] = {out.x, out.y, out.z, out.w};
-  ReadFloats(j, ctx, f, kXYZW, 4, "a Vector4");
-  out = {f[0], f[1], f[2], f[3]};
-}
-void ReflectTraits<Vector4>::Write(Json& j, const Vector4& v, WriteContext&) { j = FloatList({v.x, v.y, v.z, v.w}); }
-void ReflectTraits<Vector2Int>::Read(const Json& j, Vector2Int& out, ReadContext& ctx) {
-  if (!j.is_array() || j.size() != 2) ctx.Fail("expected a Vector2Int as a list of 2 whole numbers, got " + KindOf(j));
-  int v[2];
-  for (size_t i = 0; i < 2; ++i) {
-    ctx.PushIndex(i);
-    v[i] = ReadInteger<int>(j[i], ctx);
-    ctx.Pop();
-  }
-  out = {v[0], v[1]};
-}
-void ReflectTraits<Vector2Int>::Write(Json& j, const Vector2Int& v, WriteContext&) { j = Json::array({v.x, v.y}); }
-void ReflectTraits<Color>::Read(const Json& j, Color& out, ReadContext& ctx) {
-  if (j.is_string()) {
-    Color c;
-    if (!Color::TryParseHex(j.get_ref<const std::string&>(), c))
-      ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got '" + j.get<std::string>() + "'");
-    out = c;
-    return;
-  }
-  float f[4] = {out.r, out.g, out.b, 1.0f};
-  if (j.is_array() && j.size() == 3) ReadFloats(j, ctx, f, kRGBA, 3, "a colour");
-  else ReadFloats(j, ctx, f, kRGBA, 4, "a colour");
-  out = {f[0], f[1], f[2], f[3]};
-}
-void ReflectTraits<Color>::Write(Json& j, const Color& v, WriteContext&) { j = FloatList({v.r, v.g, v.b, v.a}); }
-void ReflectTraits<Rect>::Read(const Json& j, Rect& out, ReadContext& ctx) {
-  float f[4] = {out.x, out.y, out.width, out.height};
-  ReadFloats(j, ctx, f, kRect, 4, "a Rect");
-  out = {f[0], f[1], f[2], f[3]};
-}
-void ReflectTraits<Rect>::Write(Json& j, const Rect& v, WriteContext&) {
-  j = FloatList({v.x, v.y, v.width, v.height});
-}
-void ReflectTraits<PersistentCall>::Read(const Json& j, PersistentCall& out, ReadContext& ctx) {
-  if (!j.is_object()) ctx.Fail("expected {\"call\": \"Type.Method\"}, got " + KindOf(j));
-  hoist::reflect::ReadRecord(out, j, ctx, "a call");
-  if (out.call.empty()) {
-    ctx.PushKey("call");
-    ctx.Fail("missing method name");
-  }
-  if (!hoist::reflect::FindBindable(out.call)) {
-    ctx.PushKey("call");
-    ctx.Fail("no bindable method '" + out.call + "'");
-  }
-}
-void ReflectTraits<PersistentCall>::Write(Json& j, const PersistentCall& v, WriteContext&) {
-  j = Json::object();
-  j["call"] = v.call;
-  if (!v.arg.empty()) j["arg"] = v.arg;
 }

@@ -6,36 +6,34 @@
 // and the same list drives scene loading (ReadContext), Instantiate's copy (CopyContext) and state dumps
 // (WriteContext). A derived component calls its base's Reflect first: `Mode_Base::Reflect(v);`.
 //
+// The list is walked by one visitor only (FieldPass): the first walk over a type writes its field table
+// (each field's name and kind), every walk collects the fields' addresses. What a kind of field does with
+// JSON is written once, in the engine (ReflectKinds.cpp, ReflectTraits.h), so a component's own .cpp
+// compiles no JSON code, and this header needs only JSON's forward declarations.
+//
 // Field kinds: bool, int, int64_t, uint32_t, float, double, std::string, enums (by name when declared
 // with HOIST_ENUM, else by number), Vector2/3/4, Vector2Int, Color ("#RRGGBBAA" or [r,g,b,a]), Rect,
 // std::vector of any kind, plain records (any type with a Reflect template), GameObject*, Transform*,
 // T* of a component type ({"ref": "/Canvas/Panel"} or {"ref": "./Child"}), PersistentCall, and every kind
 // another engine module adds.
 //
-// Adding a kind (how the media layer adds Sprite*, AudioClip*, Font*, ...): specialise ReflectTraits
+// Adding a kind: for a pointer to a shared asset, which needs `static T* LoadAsset(const std::string& path,
+// std::string& problem)` and `const std::string& assetPath() const` on T, one line next to T's declaration
+// (at namespace scope, before any component that uses the kind):
 //
-//   template <> struct ReflectTraits<MyKind> {
-//     static void Read(const Json& j, MyKind& out, hoist::reflect::ReadContext& ctx);  // ctx.Fail(...) on error
-//     static void Write(Json& j, const MyKind& value, hoist::reflect::WriteContext& ctx);
-//     static void Copy(MyKind& dst, const MyKind& src, hoist::reflect::CopyContext& ctx);
-//   };
+//   HOIST_ASSET_FIELD_KIND(Sprite)
 //
-// next to the type's declaration (before any component that uses the kind). For a pointer to a shared
-// asset, derive from AssetPointerTraits<T>, which needs `static T* LoadAsset(const std::string& path,
-// std::string& problem)` and `const std::string& assetPath() const` on T:
+// Any other kind (how the animation layer adds AnimatorController*): declare it next to the type with
+// HOIST_FIELD_KIND(MyKind), and in one .cpp that includes engine/core/ReflectTraits.h specialise
+// ReflectTraits<MyKind> (Read, Write, Copy; see there) and define the kind with HOIST_DEFINE_FIELD_KIND(MyKind).
 //
-//   template <> struct ReflectTraits<Sprite*> : hoist::reflect::AssetPointerTraits<Sprite> {};
-//
-// A value type with a Reflect template (AnimationCurve, Gradient) needs nothing; specialise only to
-// accept a shorter authored form.
-#include <charconv>
-#include <filesystem>
-#include <optional>
+// A value type with a Reflect template (AnimationCurve, Gradient) needs nothing.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,7 +43,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
@@ -54,12 +52,9 @@ class ResourceStore;
 }
 class Scene;
 
-// Primary template: a field type nobody taught the reflection about.
-template <class T, class Enable = void> struct ReflectTraits {
-  static_assert(sizeof(T) == 0, "no reflection for this field type: specialise ReflectTraits<T> (see Reflect.h)");
-};
-
 namespace hoist::reflect {
+
+struct FieldKind;
 
 // Thrown by ReadContext::Fail; the scene loader turns it into the one error message of the load.
 struct SceneError : std::runtime_error {
@@ -84,6 +79,9 @@ public:
   // {"include": "data/x.json"} is replaced by the JSON of that resource.
   template <class T> void Read(std::string_view key, const Json& j, T& out);
   template <class T> void Read(size_t index, const Json& j, T& out);
+  // The same for a field of the given kind at `field`.
+  void Read(std::string_view key, const Json& j, void* field, const FieldKind& kind);
+  void Read(size_t index, const Json& j, void* field, const FieldKind& kind);
 
   // A reference to resolve once everything is loaded: "/A/B" from the scene root, "./A/B" from the root
   // of the prefab being read (the scene root outside prefabs). `assign` receives the object and returns
@@ -205,109 +203,223 @@ template <class E> const char* EnumName(E value) {
   }
 }
 
-// ---- visitors ----
+// ---- field kinds ----
+
+// What the engine does with one kind of field. `field` points at a value of the kind; `data` is what a
+// family of kinds (enums, lists, records, references, assets) needs to know about this member of it.
+struct FieldKind {
+  void (*read)(const FieldKind& kind, const Json& j, void* field, ReadContext& ctx);
+  void (*write)(const FieldKind& kind, Json& j, const void* field, WriteContext& ctx);
+  void (*copy)(const FieldKind& kind, void* dst, const void* src, CopyContext& ctx);
+  const void* data = nullptr;
+};
+
+// The authored fields of one record or component type, in declaration order. Written by the first walk
+// over a value of the type, then only read.
+struct FieldTable {
+  struct Field {
+    const char* name;
+    const FieldKind* kind;
+  };
+  std::vector<Field> fields;
+  bool complete = false;
+};
+
+// The visitor every Reflect is walked with.
+class FieldPass {
+public:
+  explicit FieldPass(FieldTable& table) : table_(table) {}
+  template <class T> void operator()(const char* name, T& field);
+  // The addresses of the fields, in table order.
+  std::vector<void*> addresses;
+
+private:
+  FieldTable& table_;
+};
+
+// The kind of a field type: Get() returns the one FieldKind of the type.
+template <class T, class Enable = void> struct FieldKindOf {
+  static_assert(sizeof(T) == 0, "no reflection for this field type: declare its kind (see Reflect.h)");
+};
+
+template <class T> void FieldPass::operator()(const char* name, T& field) {
+  if (!table_.complete) table_.fields.push_back({name, &FieldKindOf<T>::Get()});
+  addresses.push_back(&field);
+}
 
 template <class T> concept Reflectable = !std::is_base_of_v<Component, T> && requires(T& t) {
   t.Reflect(std::declval<int&>());  // only the declaration is checked; any visitor type fits a template
 };
 
-struct RecordReader {
-  const Json& obj;
-  ReadContext& ctx;
-  std::vector<std::string_view> seen;
-  template <class T> void operator()(const char* name, T& field) {
-    seen.emplace_back(name);
-    auto it = obj.find(name);
-    if (it != obj.end()) ctx.Read(std::string_view(name), *it, field);
+// Copies by assignment: the copy of every kind that holds no reference into the copied subtree.
+template <class T> void CopyByAssignment(const FieldKind&, void* dst, const void* src, CopyContext&) {
+  *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+
+// ---- records: a type with a Reflect template (components use the same table) ----
+
+struct RecordInfo {
+  FieldTable* table;
+  void (*visit)(void* record, FieldPass& pass);  // runs the type's Reflect
+};
+// The addresses of the fields of `record` (writing the table on the first walk over its type).
+std::vector<void*> FieldAddresses(const RecordInfo& info, void* record);
+
+// Reads the fields of `record` (of record kind `kind`) from the JSON object `j`. `typeName` names the type
+// in messages; in a component block "type" and "enabled" are no fields; unless `strict`, unknown keys are
+// left alone.
+void ReadRecordFields(const FieldKind& kind, void* record, const Json& j, ReadContext& ctx,
+                      const char* typeName = nullptr, bool componentBlock = false, bool strict = true);
+void WriteRecordFields(const FieldKind& kind, void* record, Json& j, WriteContext& ctx);
+void CopyRecordFields(const FieldKind& kind, void* dst, void* src, CopyContext& ctx);
+// The record kind's own functions: a nested record, its type unnamed in messages, written at most 64 deep.
+void ReadRecordKind(const FieldKind& kind, const Json& j, void* field, ReadContext& ctx);
+void WriteRecordKind(const FieldKind& kind, Json& j, const void* field, WriteContext& ctx);
+void CopyRecordKind(const FieldKind& kind, void* dst, const void* src, CopyContext& ctx);
+
+template <class R> struct RecordKindOf {
+  static void Visit(void* record, FieldPass& pass) { static_cast<R*>(record)->Reflect(pass); }
+  static const FieldKind& Get() {
+    static FieldTable table;
+    static const RecordInfo info{&table, &Visit};
+    static const FieldKind kind{&ReadRecordKind, &WriteRecordKind, &CopyRecordKind, &info};
+    return kind;
+  }
+};
+template <class R> struct FieldKindOf<R, std::enable_if_t<Reflectable<R>>> : RecordKindOf<R> {};
+
+// ---- enums ----
+
+// Reads an enum value by name or number (by number only without `info`).
+long long ReadEnumValue(const Json& j, const EnumInfo* info, ReadContext& ctx);
+
+struct EnumKindInfo {
+  const EnumInfo* (*info)();  // null for an enum without names
+  long long (*get)(const void* field);
+  void (*set)(void* field, long long value);
+};
+void ReadEnum(const FieldKind& kind, const Json& j, void* field, ReadContext& ctx);
+void WriteEnum(const FieldKind& kind, Json& j, const void* field, WriteContext& ctx);
+
+template <class E> struct FieldKindOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static const EnumInfo* Info() {
+    if constexpr (NamedEnum<E>) return &HoistEnumInfo(static_cast<E*>(nullptr));
+    else return nullptr;
+  }
+  static long long GetValue(const void* f) { return static_cast<long long>(*static_cast<const E*>(f)); }
+  static void SetValue(void* f, long long v) { *static_cast<E*>(f) = static_cast<E>(v); }
+  static const FieldKind& Get() {
+    static const EnumKindInfo info{&Info, &GetValue, &SetValue};
+    static const FieldKind kind{&ReadEnum, &WriteEnum, &CopyByAssignment<E>, &info};
+    return kind;
   }
 };
 
-struct RecordWriter {
-  Json& obj;
-  WriteContext& ctx;
-  template <class T> void operator()(const char* name, T& field);
-};
+// ---- lists ----
 
-struct FieldCollector {
-  std::vector<void*>& out;
-  template <class T> void operator()(const char*, T& field) { out.push_back(&field); }
+struct ListInfo {
+  const FieldKind& (*element)();
+  size_t (*size)(const void* list);
+  void (*reset)(void* list, size_t n);  // n fresh elements
+  void* (*at)(const void* list, size_t i);
 };
+void ReadList(const FieldKind& kind, const Json& j, void* field, ReadContext& ctx);
+void WriteList(const FieldKind& kind, Json& j, const void* field, WriteContext& ctx);
+void CopyList(const FieldKind& kind, void* dst, const void* src, CopyContext& ctx);
 
-struct FieldCopier {
-  const std::vector<void*>& src;
-  CopyContext& ctx;
-  size_t next = 0;
-  template <class T> void operator()(const char*, T& field) {
-    ReflectTraits<T>::Copy(field, *static_cast<T*>(src[next++]), ctx);
+template <class T> struct FieldKindOf<std::vector<T>> {
+  static const FieldKind& Element() { return FieldKindOf<T>::Get(); }
+  static size_t Size(const void* l) { return static_cast<const std::vector<T>*>(l)->size(); }
+  static void Reset(void* l, size_t n) {
+    auto* v = static_cast<std::vector<T>*>(l);
+    v->clear();
+    v->resize(n);  // sized once: deferred references point into the elements
+  }
+  static void* At(const void* l, size_t i) {
+    return const_cast<T*>(&(*static_cast<const std::vector<T>*>(l))[i]);
+  }
+  static const FieldKind& Get() {
+    static const ListInfo info{&Element, &Size, &Reset, &At};
+    static const FieldKind kind{&ReadList, &WriteList, &CopyList, &info};
+    return kind;
   }
 };
 
-struct FieldNames {
-  std::vector<std::string>& out;
-  template <class T> void operator()(const char* name, T&) { out.emplace_back(name); }
+// ---- references to objects and components of the scene ----
+
+// Reads {"ref": "..."} or null; `assign` as for DeferReference. Sets nothing now.
+void ReadReference(const Json& j, ReadContext& ctx, ReadContext::Assign assign);
+void WriteReference(Json& j, const GameObject* target);
+// `error` from a nested prefab load, with " (used at <file>: <path>)" when it names another file.
+std::string WithOrigin(const std::string& error, const ReadContext& ctx);
+template <class T> constexpr const char* ComponentLabel() {
+  if constexpr (requires { T::StaticTypeName(); }) return T::StaticTypeName();
+  else return "the component";
+}
+
+struct ComponentReferenceInfo {
+  const char* label;                          // the type in messages ("SpriteRenderer")
+  bool (*put)(void* field, Component* c);      // the field = c as its type (null when c is not one); false then
+  Component* (*get)(const void* field);
+};
+void ReadComponentReference(const FieldKind& kind, const Json& j, void* field, ReadContext& ctx);
+void WriteComponentReference(const FieldKind& kind, Json& j, const void* field, WriteContext& ctx);
+void CopyComponentReference(const FieldKind& kind, void* dst, const void* src, CopyContext& ctx);
+
+template <class T> struct FieldKindOf<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static bool Put(void* f, Component* c) {
+    T* t = dynamic_cast<T*>(c);
+    *static_cast<T**>(f) = t;
+    return t != nullptr;
+  }
+  static Component* GetValue(const void* f) { return *static_cast<T* const*>(f); }
+  static const FieldKind& Get() {
+    static const ComponentReferenceInfo info{ComponentLabel<T>(), &Put, &GetValue};
+    static const FieldKind kind{&ReadComponentReference, &WriteComponentReference, &CopyComponentReference, &info};
+    return kind;
+  }
 };
 
-// Checks that every key of `obj` is a field (or a reserved key of a component block: "type", "enabled").
-void CheckUnknownKeys(const Json& obj, const std::vector<std::string_view>& seen, ReadContext& ctx,
-                      const char* typeName, bool componentBlock);
+// ---- pointers to shared assets ----
 
-template <class T> void ReadRecord(T& record, const Json& j, ReadContext& ctx, const char* typeName = nullptr,
-                                   bool componentBlock = false) {
-  if (!j.is_object()) ctx.Fail(std::string("expected an object") + (typeName ? std::string(" (") + typeName + ")" : ""));
-  RecordReader reader{j, ctx, {}};
-  record.Reflect(reader);
-  CheckUnknownKeys(j, reader.seen, ctx, typeName, componentBlock);
-}
-template <class T> void WriteRecord(T& record, Json& j, WriteContext& ctx) {
-  if (!j.is_object()) j = Json::object();
-  RecordWriter writer{j, ctx};
-  record.Reflect(writer);
-}
-template <class T> void CopyRecord(T& dst, T& src, CopyContext& ctx) {
-  std::vector<void*> fields;
-  FieldCollector collect{fields};
-  src.Reflect(collect);
-  FieldCopier copier{fields, ctx};
-  dst.Reflect(copier);
-}
+struct AssetInfo {
+  // Sets the field to the asset at `path`; false (with `problem`, or nothing for a plain missing file) when
+  // there is none.
+  bool (*load)(void* field, const std::string& path, std::string& problem);
+  void (*clear)(void* field);
+  const std::string* (*path)(const void* field);  // null when the field holds no asset
+};
+void ReadAsset(const FieldKind& kind, const Json& j, void* field, ReadContext& ctx);
+void WriteAsset(const FieldKind& kind, Json& j, const void* field, WriteContext& ctx);
 
-// Plain-record JSON outside scenes (player records, score files): no references, no includes.
-// FromJson leaves fields missing from `j` at their current values; with `strict` unknown keys are errors.
-template <class T> Json ToJson(const T& record) {
-  WriteContext ctx;
-  Json j = Json::object();
-  WriteRecord(const_cast<T&>(record), j, ctx);
-  return j;
-}
-template <class T> bool FromJson(const Json& j, T& record, std::string* error = nullptr, bool strict = false,
-                                 std::string_view label = "json");
-
-// ---- asset pointers ----
-
-template <class T> struct AssetPointerTraits {
-  static void Read(const Json& j, T*& out, ReadContext& ctx) {
-    if (j.is_null()) {
-      out = nullptr;
-      return;
-    }
-    if (!j.is_string()) ctx.Fail("expected a resource path (string) or null");
-    const std::string& path = j.template get_ref<const std::string&>();
-    if (path.empty()) {
-      out = nullptr;
-      return;
-    }
-    std::string problem;
-    out = T::LoadAsset(path, problem);
-    if (!out) ctx.Fail(problem.empty() ? "missing asset '" + path + "'" : problem);
+template <class T> struct AssetKindOf {
+  static bool Load(void* f, const std::string& path, std::string& problem) {
+    T* asset = T::LoadAsset(path, problem);
+    *static_cast<T**>(f) = asset;
+    return asset != nullptr;
   }
-  static void Write(Json& j, T* const& v, WriteContext&) {
-    if (v) j = v->assetPath();
-    else j = nullptr;
+  static void Clear(void* f) { *static_cast<T**>(f) = nullptr; }
+  static const std::string* Path(const void* f) {
+    const T* asset = *static_cast<T* const*>(f);
+    return asset ? &asset->assetPath() : nullptr;
   }
-  static void Copy(T*& dst, T* const& src, CopyContext&) { dst = src; }
+  static const FieldKind& Get() {
+    static const AssetInfo info{&Load, &Clear, &Path};
+    static const FieldKind kind{&ReadAsset, &WriteAsset, &CopyByAssignment<T*>, &info};
+    return kind;
+  }
 };
 
 }  // namespace hoist::reflect
+
+// A kind whose JSON code is written once in a .cpp (HOIST_DEFINE_FIELD_KIND there). At namespace scope.
+#define HOIST_FIELD_KIND(...)                                                                       \
+  template <> struct hoist::reflect::FieldKindOf<__VA_ARGS__> {                                     \
+    static const ::hoist::reflect::FieldKind& Get();                                                \
+  };
+// Pointers to the shared assets of type T. At namespace scope, after T's declaration.
+#define HOIST_ASSET_FIELD_KIND(T)                                                                   \
+  template <> struct hoist::reflect::FieldKindOf<T*> : ::hoist::reflect::AssetKindOf<T> {};
 
 // ---- scene-bound calls ----
 
@@ -325,225 +437,34 @@ struct PersistentCall {
 };
 void InvokeAll(const std::vector<PersistentCall>& calls);
 
-// ---- traits for the built-in kinds ----
+// ---- the built-in kinds (ReflectKinds.cpp) ----
 
-template <> struct ReflectTraits<bool> {
-  static void Read(const Json& j, bool& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, const bool& v, hoist::reflect::WriteContext&) { j = v; }
-  static void Copy(bool& d, const bool& s, hoist::reflect::CopyContext&) { d = s; }
-};
-template <> struct ReflectTraits<int> {
-  static void Read(const Json& j, int& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, const int& v, hoist::reflect::WriteContext&) { j = v; }
-  static void Copy(int& d, const int& s, hoist::reflect::CopyContext&) { d = s; }
-};
-template <> struct ReflectTraits<int64_t> {
-  static void Read(const Json& j, int64_t& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, const int64_t& v, hoist::reflect::WriteContext&) { j = v; }
-  static void Copy(int64_t& d, const int64_t& s, hoist::reflect::CopyContext&) { d = s; }
-};
-template <> struct ReflectTraits<uint32_t> {
-  static void Read(const Json& j, uint32_t& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, const uint32_t& v, hoist::reflect::WriteContext&) { j = v; }
-  static void Copy(uint32_t& d, const uint32_t& s, hoist::reflect::CopyContext&) { d = s; }
-};
-template <> struct ReflectTraits<float> {
-  static void Read(const Json& j, float& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, const float& v, hoist::reflect::WriteContext&);
-  static void Copy(float& d, const float& s, hoist::reflect::CopyContext&) { d = s; }
-};
-template <> struct ReflectTraits<double> {
-  static void Read(const Json& j, double& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, const double& v, hoist::reflect::WriteContext&);
-  static void Copy(double& d, const double& s, hoist::reflect::CopyContext&) { d = s; }
-};
-template <> struct ReflectTraits<std::string> {
-  static void Read(const Json& j, std::string& out, hoist::reflect::ReadContext& ctx);
-  static void Write(Json& j, const std::string& v, hoist::reflect::WriteContext&) { j = v; }
-  static void Copy(std::string& d, const std::string& s, hoist::reflect::CopyContext&) { d = s; }
-};
-#define HOIST_DECLARE_VALUE_TRAITS(T)                                                   \
-  template <> struct ReflectTraits<T> {                                                 \
-    static void Read(const Json& j, T& out, hoist::reflect::ReadContext& ctx);          \
-    static void Write(Json& j, const T& v, hoist::reflect::WriteContext& ctx);          \
-    static void Copy(T& d, const T& s, hoist::reflect::CopyContext&) { d = s; }         \
-  };
-HOIST_DECLARE_VALUE_TRAITS(Vector2)
-HOIST_DECLARE_VALUE_TRAITS(Vector3)
-HOIST_DECLARE_VALUE_TRAITS(Vector4)
-HOIST_DECLARE_VALUE_TRAITS(Vector2Int)
-HOIST_DECLARE_VALUE_TRAITS(Color)
-HOIST_DECLARE_VALUE_TRAITS(Rect)
-HOIST_DECLARE_VALUE_TRAITS(PersistentCall)
-#undef HOIST_DECLARE_VALUE_TRAITS
-
-namespace hoist::reflect {
-// Reads an enum value by name or number; `typeLabel` names the enum in messages.
-long long ReadEnumValue(const Json& j, const EnumInfo* info, ReadContext& ctx);
-}
-
-template <class E> struct ReflectTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static const hoist::reflect::EnumInfo* Info() {
-    if constexpr (hoist::reflect::NamedEnum<E>) return &HoistEnumInfo(static_cast<E*>(nullptr));
-    else return nullptr;
-  }
-  static void Read(const Json& j, E& out, hoist::reflect::ReadContext& ctx) {
-    out = static_cast<E>(hoist::reflect::ReadEnumValue(j, Info(), ctx));
-  }
-  static void Write(Json& j, const E& v, hoist::reflect::WriteContext&) {
-    const auto* info = Info();
-    const std::string* name = info ? info->NameOf(static_cast<long long>(v)) : nullptr;
-    if (name) j = *name;
-    else j = static_cast<long long>(v);
-  }
-  static void Copy(E& d, const E& s, hoist::reflect::CopyContext&) { d = s; }
-};
-
-template <class T> struct ReflectTraits<T, std::enable_if_t<hoist::reflect::Reflectable<T>>> {
-  static void Read(const Json& j, T& out, hoist::reflect::ReadContext& ctx) { hoist::reflect::ReadRecord(out, j, ctx); }
-  static void Write(Json& j, const T& v, hoist::reflect::WriteContext& ctx) {
-    if (++ctx.depth > 64) {
-      j = nullptr;
-    } else {
-      hoist::reflect::WriteRecord(const_cast<T&>(v), j, ctx);
-    }
-    --ctx.depth;
-  }
-  static void Copy(T& d, const T& s, hoist::reflect::CopyContext& ctx) {
-    hoist::reflect::CopyRecord(d, const_cast<T&>(s), ctx);
-  }
-};
-
-template <class T> struct ReflectTraits<std::vector<T>> {
-  static void Read(const Json& j, std::vector<T>& out, hoist::reflect::ReadContext& ctx) {
-    if (!j.is_array()) ctx.Fail("expected a list");
-    out.clear();
-    out.resize(j.size());  // sized once: deferred references point into the elements
-    for (size_t i = 0; i < j.size(); ++i) {
-      if constexpr (std::is_same_v<T, bool>) {
-        bool b = false;
-        ctx.Read(i, j[i], b);
-        out[i] = b;
-      } else {
-        ctx.Read(i, j[i], out[i]);
-      }
-    }
-  }
-  static void Write(Json& j, const std::vector<T>& v, hoist::reflect::WriteContext& ctx) {
-    j = Json::array();
-    for (size_t i = 0; i < v.size(); ++i) {
-      Json e;
-      if constexpr (std::is_same_v<T, bool>) {
-        e = static_cast<bool>(v[i]);
-      } else {
-        ReflectTraits<T>::Write(e, v[i], ctx);
-      }
-      j.push_back(std::move(e));
-    }
-  }
-  static void Copy(std::vector<T>& d, const std::vector<T>& s, hoist::reflect::CopyContext& ctx) {
-    d.clear();
-    d.resize(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-      if constexpr (std::is_same_v<T, bool>) {
-        d[i] = static_cast<bool>(s[i]);
-      } else {
-        ReflectTraits<T>::Copy(d[i], s[i], ctx);
-      }
-    }
-  }
-};
-
-namespace hoist::reflect {
-// Reads {"ref": "..."} or null; `assign` as for DeferReference. Sets nothing now.
-void ReadReference(const Json& j, ReadContext& ctx, ReadContext::Assign assign);
-void WriteReference(Json& j, const GameObject* target);
-// `error` from a nested prefab load, with " (used at <file>: <path>)" when it names another file.
-std::string WithOrigin(const std::string& error, const ReadContext& ctx);
-template <class T> constexpr const char* ComponentLabel() {
-  if constexpr (requires { T::StaticTypeName(); }) return T::StaticTypeName();
-  else return "the component";
-}
-}  // namespace hoist::reflect
-
-// References to objects and components of the scene.
-template <class T>
-struct ReflectTraits<T*, std::enable_if_t<std::is_same_v<T, GameObject> || std::is_same_v<T, Transform> ||
-                                          std::is_base_of_v<Component, T>>> {
-  static void Read(const Json& j, T*& out, hoist::reflect::ReadContext& ctx) {
-    out = nullptr;
-    T** slot = &out;
-    hoist::reflect::ReadReference(j, ctx, [slot](GameObject* go, std::string& problem) {
-      if constexpr (std::is_same_v<T, GameObject>) {
-        *slot = go;
-      } else if constexpr (std::is_same_v<T, Transform>) {
-        *slot = go->transform();
-      } else {
-        *slot = go->GetComponent<T>();
-        if (!*slot) {
-          problem = std::string("object '") + go->transform()->GetPath() + "' has no " +
-                    hoist::reflect::ComponentLabel<T>();
-          return false;
-        }
-      }
-      return true;
-    });
-  }
-  static void Write(Json& j, T* const& v, hoist::reflect::WriteContext&) {
-    const GameObject* go = nullptr;
-    if (v) {
-      if constexpr (std::is_same_v<T, GameObject>) go = v;
-      else go = v->gameObject();
-    }
-    hoist::reflect::WriteReference(j, go);
-  }
-  static void Copy(T*& d, T* const& s, hoist::reflect::CopyContext& ctx) { d = ctx.Map(s); }
-};
+HOIST_FIELD_KIND(bool)
+HOIST_FIELD_KIND(int)
+HOIST_FIELD_KIND(int64_t)
+HOIST_FIELD_KIND(uint32_t)
+HOIST_FIELD_KIND(float)
+HOIST_FIELD_KIND(double)
+HOIST_FIELD_KIND(std::string)
+HOIST_FIELD_KIND(Vector2)
+HOIST_FIELD_KIND(Vector3)
+HOIST_FIELD_KIND(Vector4)
+HOIST_FIELD_KIND(Vector2Int)
+HOIST_FIELD_KIND(Color)
+HOIST_FIELD_KIND(Rect)
+HOIST_FIELD_KIND(PersistentCall)
+HOIST_FIELD_KIND(GameObject*)
+HOIST_FIELD_KIND(Transform*)
+HOIST_FIELD_KIND(std::vector<bool>)
 
 // ---- template bodies ----
 
 namespace hoist::reflect {
 template <class T> void ReadContext::Read(std::string_view key, const Json& j, T& out) {
-  PushKey(key);
-  if (const Json* inc = OpenInclude(j)) {
-    ReflectTraits<T>::Read(*inc, out, *this);
-    LeaveFile();
-  } else {
-    ReflectTraits<T>::Read(j, out, *this);
-  }
-  Pop();
+  Read(key, j, static_cast<void*>(&out), FieldKindOf<T>::Get());
 }
 template <class T> void ReadContext::Read(size_t index, const Json& j, T& out) {
-  PushIndex(index);
-  if (const Json* inc = OpenInclude(j)) {
-    ReflectTraits<T>::Read(*inc, out, *this);
-    LeaveFile();
-  } else {
-    ReflectTraits<T>::Read(j, out, *this);
-  }
-  Pop();
-}
-template <class T> void RecordWriter::operator()(const char* name, T& field) {
-  Json v;
-  ReflectTraits<T>::Write(v, field, ctx);
-  obj[name] = std::move(v);
-}
-template <class T> bool FromJson(const Json& j, T& record, std::string* error, bool strict, std::string_view label) {
-  ReadContext ctx{std::string(label)};
-  try {
-    if (strict) {
-      ReadRecord(record, j, ctx);
-    } else {
-      if (!j.is_object()) ctx.Fail("expected an object");
-      RecordReader reader{j, ctx, {}};
-      record.Reflect(reader);
-    }
-    ctx.DropReferences();
-    return true;
-  } catch (const SceneError& e) {
-    if (error) *error = e.what();
-    return false;
-  }
+  Read(index, j, static_cast<void*>(&out), FieldKindOf<T>::Get());
 }
 }  // namespace hoist::reflect
 
@@ -568,16 +489,18 @@ public:                                                                         
 private:
 
 // What HOIST_COMPONENT declares, at namespace scope in a .cpp that sees the whole type of every field.
-// HOIST_REGISTER_COMPONENT includes it; use it alone for a component scene files never name.
+// HOIST_REGISTER_COMPONENT includes it; use it alone for a component scene files never name. The type's
+// field table is written by the first walk over a component of the type; the JSON work is the engine's.
 #define HOIST_DEFINE_COMPONENT(T)                                                                   \
   void T::ReadFields(const Json& j, ::hoist::reflect::ReadContext& c) {                             \
-    ::hoist::reflect::ReadRecord(*this, j, c, #T, true);                                            \
+    ::hoist::reflect::ReadRecordFields(::hoist::reflect::RecordKindOf<T>::Get(), this, j, c, #T, true); \
   }                                                                                                 \
   void T::WriteFields(Json& j, ::hoist::reflect::WriteContext& c) {                                 \
-    ::hoist::reflect::WriteRecord(*this, j, c);                                                     \
+    ::hoist::reflect::WriteRecordFields(::hoist::reflect::RecordKindOf<T>::Get(), this, j, c);      \
   }                                                                                                 \
   void T::CopyFieldsFrom(Component& s, ::hoist::reflect::CopyContext& c) {                          \
-    ::hoist::reflect::CopyRecord(*this, static_cast<T&>(s), c);                                     \
+    ::hoist::reflect::CopyRecordFields(::hoist::reflect::RecordKindOf<T>::Get(), this,              \
+                                       static_cast<T*>(&s), c);                                     \
   }                                                                                                 \
   std::unique_ptr<Component> T::CreateSameType() const { return std::make_unique<T>(); }            \
   uint8_t T::phases() const { return ::hoist::PhasesOf<T>(); }

@@ -49,4 +49,4 @@ private:
   Color highColor_ = Color::white();
 };
 
-template <> struct ReflectTraits<Material*> : hoist::reflect::AssetPointerTraits<Material> {};
+HOIST_ASSET_FIELD_KIND(Material)

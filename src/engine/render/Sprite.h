@@ -43,4 +43,4 @@ private:
   uint32_t id_;
 };
 
-template <> struct ReflectTraits<Sprite*> : hoist::reflect::AssetPointerTraits<Sprite> {};
+HOIST_ASSET_FIELD_KIND(Sprite)

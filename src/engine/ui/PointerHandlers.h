@@ -136,14 +136,17 @@ private:
 
 // In scene files a UiEvent is its list of scene-bound calls: "onClick": [{"call": "GameManager.StartGame"}].
 // Copies (Instantiate) take the scene-bound calls, not the run-time listeners.
-template <class... Args> struct ReflectTraits<UiEvent<Args...>> {
-  static void Read(const Json& j, UiEvent<Args...>& out, hoist::reflect::ReadContext& ctx) {
-    ReflectTraits<std::vector<PersistentCall>>::Read(j, out.persistent, ctx);
+template <class... Args> struct hoist::reflect::FieldKindOf<UiEvent<Args...>> {
+  using Event = UiEvent<Args...>;
+  static const FieldKind& Calls() { return FieldKindOf<std::vector<PersistentCall>>::Get(); }
+  static void* CallsOf(const void* event) { return &const_cast<Event*>(static_cast<const Event*>(event))->persistent; }
+  static void Read(const FieldKind&, const Json& j, void* f, ReadContext& c) { Calls().read(Calls(), j, CallsOf(f), c); }
+  static void Write(const FieldKind&, Json& j, const void* f, WriteContext& c) { Calls().write(Calls(), j, CallsOf(f), c); }
+  static void Copy(const FieldKind&, void* d, const void* s, CopyContext& c) {
+    Calls().copy(Calls(), CallsOf(d), CallsOf(s), c);
   }
-  static void Write(Json& j, const UiEvent<Args...>& v, hoist::reflect::WriteContext& ctx) {
-    ReflectTraits<std::vector<PersistentCall>>::Write(j, v.persistent, ctx);
-  }
-  static void Copy(UiEvent<Args...>& d, const UiEvent<Args...>& s, hoist::reflect::CopyContext& ctx) {
-    ReflectTraits<std::vector<PersistentCall>>::Copy(d.persistent, s.persistent, ctx);
+  static const FieldKind& Get() {
+    static const FieldKind kind{&Read, &Write, &Copy, nullptr};
+    return kind;
   }
 };

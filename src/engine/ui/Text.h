@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
-template <> struct ReflectTraits<Font*> : hoist::reflect::AssetPointerTraits<Font> {};
+HOIST_ASSET_FIELD_KIND(Font)
 
 HOIST_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
            LowerCenter, LowerRight)

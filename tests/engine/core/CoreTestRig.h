@@ -88,7 +88,7 @@ struct CoreTestAsset {
     return slot.get();
   }
 };
-template <> struct ReflectTraits<CoreTestAsset*> : hoist::reflect::AssetPointerTraits<CoreTestAsset> {};
+HOIST_ASSET_FIELD_KIND(CoreTestAsset)
 
 enum class CoreHeading { North, East = 5, South, West };
 HOIST_ENUM(CoreHeading, North, East, South, West)

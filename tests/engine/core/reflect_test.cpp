@@ -1,9 +1,25 @@
 // Reflection: every field kind read from a scene file, written back, and copied.
 #include <cmath>
 
+#include <gmock/gmock.h>
+
 #include "CoreTestRig.h"
+#include "engine/core/ReflectTraits.h"
 
 HOIST_REGISTER_COMPONENT(CoreKinds)
+
+// Lists `count` only while `counted` is set: a list that depends on the values, which one table cannot describe.
+class CoreShifting : public Component {
+  HOIST_COMPONENT(CoreShifting)
+public:
+  bool counted = false;
+  int count = 0;
+  template <class V> void Reflect(V& v) {
+    v("counted", counted);
+    if (counted) v("count", count);
+  }
+};
+HOIST_REGISTER_COMPONENT(CoreShifting)
 HOIST_BINDABLE("CoreTest.Tap", [](const std::string& arg) { coretest::Journal().push_back("tap:" + arg); })
 
 namespace {
@@ -149,6 +165,25 @@ TEST_F(Reflection, PlainRecordsConvertToAndFromJson) {
   EXPECT_TRUE(hoist::reflect::FromJson(unknown, back));
   EXPECT_FALSE(hoist::reflect::FromJson(unknown, back, &error, true, "leg.json"));
   EXPECT_EQ(error, "leg.json: lenght: unknown field 'lenght'");
+}
+
+TEST_F(Reflection, AFieldListThatChangesWithTheValuesIsAProgrammerError) {
+  // The type's table is written by its first walk; a later walk listing other fields stops with the reason.
+  std::string error;
+  ASSERT_TRUE(scene.LoadFromText(R"({"objects": [{"name": "A", "components": [{"type": "CoreShifting", "counted": true}]}]})",
+                                 "shifting.json", error))
+      << error;
+  auto* shifting = scene.Find("/A")->GetComponent<CoreShifting>();
+  ASSERT_TRUE(shifting->counted);
+  coretest::AssertThrows asserts;
+  Json out = Json::object();
+  hoist::reflect::WriteContext wctx;
+  try {
+    shifting->WriteFields(out, wctx);
+    ADD_FAILURE() << "no assertion";
+  } catch (const std::logic_error& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("a Reflect listed 2 fields where its first walk listed 1"));
+  }
 }
 
 }  // namespace
