@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -43,6 +46,29 @@ bool WriteAndSync(const fs::path& p, std::string_view data, std::string& error) 
   return true;
 }
 
+std::mutex g_immutableMutex;
+fs::path g_immutable;
+
+bool IsImmutable(const fs::path& p) {
+  std::lock_guard<std::mutex> lock(g_immutableMutex);
+  return !g_immutable.empty() && p == g_immutable;
+}
+
+void LinkFile(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  if (IsImmutable(from)) ec = std::make_error_code(std::errc::operation_not_permitted);
+  else fs::create_hard_link(from, to, ec);
+}
+
+bool ReadBack(const fs::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
+}
+
 void SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -64,6 +90,16 @@ fs::path TempPathFor(const fs::path& path) {
   fs::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
   return temp;
+}
+
+void RenameFile(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  if (IsImmutable(from) || IsImmutable(to)) ec = std::make_error_code(std::errc::operation_not_permitted);
+  else fs::rename(from, to, ec);
+}
+
+void SetImmutableFileForTest(const fs::path& path) {
+  std::lock_guard<std::mutex> lock(g_immutableMutex);
+  g_immutable = path;
 }
 
 bool WriteFileAtomically(const fs::path& path, std::string_view text, AtomicWriteOptions options,
@@ -96,14 +132,22 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, AtomicWrit
     const fs::path backup = BackupPathFor(path);
     const fs::path backupTemp = TempPathFor(backup);
     ec.clear();
-    fs::create_hard_link(path, backupTemp, ec);
+    std::string refused;  // why the previous file is not worth keeping, when it is not
+    LinkFile(path, backupTemp, ec);
     if (ec) {
       ec.clear();
       fs::copy_file(path, backupTemp, fs::copy_options::overwrite_existing, ec);
     }
-    if (!ec) fs::rename(backupTemp, backup, ec);
-    if (ec) {
-      why = ec.message();
+    if (!ec && options.backupCheck) {
+      // What is about to become the backup is checked as it lies on the disk, not as the caller last
+      // saw the file: whatever happened to the file since, an unreadable one never replaces a good backup.
+      std::string kept;
+      if (!ReadBack(backupTemp, kept)) refused = "it does not read back";
+      else if (!options.backupCheck(kept)) refused = "it does not read back whole";
+    }
+    if (!ec && refused.empty()) RenameFile(backupTemp, backup, ec);
+    if (ec || !refused.empty()) {
+      why = refused.empty() ? ec.message() : refused;
       fs::remove(backupTemp, ec);
       if (!options.backupBestEffort) {
         fs::remove(temp, ec);
@@ -112,7 +156,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, AtomicWrit
     }
     ec.clear();
   }
-  fs::rename(temp, path, ec);
+  RenameFile(temp, path, ec);
   if (ec) {
     why = ec.message();
     fs::remove(temp, ec);

@@ -4,6 +4,7 @@
 // never half of either. With `keepBackup` the previous file is kept beside it as "<name>.bak" first. The
 // one implementation of this for the game: the preference store, the score editor and the encrypted files.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ struct AtomicWriteOptions {
   // With keepBackup: a previous file that cannot be kept does not stop the write (the old backup stays
   // as it was). Without this the write fails and the target is untouched.
   bool backupBestEffort = false;
+  // With keepBackup: the copy that is to become the backup is read back and must pass this check (the
+  // caller's reader: a backup is only worth keeping if it can be restored). A copy that does not read back
+  // whole, or fails the check, never replaces the old backup; it counts as a backup that cannot be kept.
+  std::function<bool(std::string_view)> backupCheck = nullptr;
 };
 
 // False (and the reason in `error`) when the folder does not exist or any step fails; the target is then
@@ -28,5 +33,11 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 // The temporary file of one write to `path`: "<path>.tmp-<pid>-<n>", never the same twice in a process,
 // so writes from two threads or two processes never share one.
 std::filesystem::path TempPathFor(const std::filesystem::path& path);
+
+// Renames `from` to `to` (std::filesystem::rename), honouring SetImmutableFileForTest.
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+// Tests: the file at `path` behaves as an immutable one (chattr +i): it cannot be renamed, replaced or
+// hard-linked; reading and copying it still work. An empty path turns it off.
+void SetImmutableFileForTest(const std::filesystem::path& path);
 
 }  // namespace hoist

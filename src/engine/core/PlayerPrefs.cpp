@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/AtomicFile.h"
@@ -27,6 +28,12 @@ namespace fs = std::filesystem;
 
 namespace hoist {
 
+namespace {
+std::function<void()> g_writerHold;  // tests: runs on the writer thread before each write
+}  // namespace
+
+void PrefsStore::SetWriterHoldForTest(std::function<void()> hold) { g_writerHold = std::move(hold); }
+
 // The writer thread of background writes. A job carries everything it needs (the folder, the text), so
 // the thread never touches the store.
 struct PrefsStore::Writer {
@@ -35,12 +42,10 @@ struct PrefsStore::Writer {
   bool has = false;  // a text waits (a newer one replaces it: writes are coalesced)
   fs::path folder;
   std::string text;
-  bool mainBad = false;
   bool busy = false;
   bool stop = false;
   bool hasOutcome = false;
   WriteOutcome outcome;
-  bool outcomeMainBad = false;  // the failed write still had an unreadable file to move aside
   std::thread thread;
 
   Writer() : thread([this] { Run(); }) {}
@@ -59,18 +64,16 @@ struct PrefsStore::Writer {
       if (!has) return;
       fs::path f = folder;
       std::string t = std::move(text);
-      const bool bad = mainBad;
-      mainBad = false;
       has = false;
       busy = true;
       lock.unlock();
-      WriteOutcome o = WriteToDisk(f, t, bad);
+      if (g_writerHold) g_writerHold();
+      WriteOutcome o = WriteToDisk(f, t);
       lock.lock();
       busy = false;
       for (auto& n : o.notices) outcome.notices.push_back(std::move(n));
       outcome.ok = o.ok;
       outcome.error = std::move(o.error);
-      outcomeMainBad = !o.ok && bad;
       hasOutcome = true;
       idle.notify_all();
     }
@@ -95,7 +98,6 @@ PrefsStore& PrefsStore::operator=(PrefsStore&& other) noexcept {
   dirty_ = other.dirty_;
   failing_ = other.failing_;
   readOnly_ = other.readOnly_;
-  mainBad_ = other.mainBad_;
   changedSinceFailure_ = other.changedSinceFailure_;
   lastFailure_ = other.lastFailure_;
   writeAttempts_ = other.writeAttempts_;
@@ -123,17 +125,14 @@ void PrefsStore::WaitForWrites() { TakeOutcome(true, lastFailure_); }
 void PrefsStore::TakeOutcome(bool wait, double nowSeconds) {
   if (!writer_) return;
   WriteOutcome o;
-  bool bad = false;
   {
     std::unique_lock<std::mutex> lock(writer_->mutex);
     if (wait) writer_->idle.wait(lock, [&] { return !writer_->has && !writer_->busy; });
     if (!writer_->hasOutcome) return;
     o = std::move(writer_->outcome);
     writer_->outcome = WriteOutcome{};
-    bad = writer_->outcomeMainBad;
     writer_->hasOutcome = false;
   }
-  if (!o.ok && bad) mainBad_ = true;  // the unreadable file is still to be moved aside
   Apply(o, nowSeconds, true);
 }
 
@@ -214,14 +213,28 @@ static fs::path MoveAside(const fs::path& file, std::error_code& ec) {
   for (int n = 1; fs::exists(aside, ec); ++n) aside = file.parent_path() / (base + "-" + std::to_string(n));
   ec.clear();
   if (g_moveAsideFails) ec = std::make_error_code(std::errc::operation_not_permitted);
-  else fs::rename(file, aside, ec);
+  else RenameFile(file, aside, ec);
   return aside;
+}
+
+// A copy of the unreadable `file` (whose bytes are `bytes`) already kept beside it, if any: an unreadable
+// file that cannot be moved aside is copied once, not once per write that finds it still in place.
+static bool AlreadyKept(const fs::path& file, const std::string& bytes) {
+  const std::string prefix = file.filename().string() + ".corrupt-";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(file.parent_path(), ec)) {
+    if (e.path().filename().string().rfind(prefix, 0) != 0) continue;
+    std::error_code sizeEc;
+    if (fs::file_size(e.path(), sizeEc) != bytes.size() || sizeEc) continue;
+    std::string kept;
+    if (ReadWhole(e.path(), kept) && kept == bytes) return true;
+  }
+  return false;
 }
 
 std::string PrefsStore::Load() {
   values_.clear();
   dirty_ = false;
-  mainBad_ = false;
   if (folder_.empty()) return {};
   TakeLock();
   const fs::path file = this->file();
@@ -248,7 +261,6 @@ std::string PrefsStore::Load() {
       // Keep the unreadable file for a human to look at; never delete it.
       fs::path aside = MoveAside(file, ec);
       if (ec) {
-        mainBad_ = true;
         line += "; could not move it aside (" + ec.message() + "), it stays in place and the backup is left untouched";
       } else {
         line += "; moved aside to " + aside.filename().string();
@@ -298,11 +310,9 @@ bool PrefsStore::FlushIfDue(double nowSeconds) {
     std::lock_guard<std::mutex> lock(writer_->mutex);
     writer_->folder = folder_;
     writer_->text = Serialise();
-    writer_->mainBad = writer_->mainBad || mainBad_;  // a coalesced text keeps the job's duty
     writer_->has = true;
   }
   writer_->wake.notify_one();
-  mainBad_ = false;
   dirty_ = false;
   return true;
 }
@@ -323,7 +333,7 @@ bool PrefsStore::Flush() {
   if (readOnly_) return false;
   ++writeAttempts_;
   changedSinceFailure_ = false;
-  return Apply(WriteToDisk(folder_, Serialise(), mainBad_), lastFailure_, false);
+  return Apply(WriteToDisk(folder_, Serialise()), lastFailure_, false);
 }
 
 bool PrefsStore::Apply(const WriteOutcome& outcome, double nowSeconds, bool background) {
@@ -337,7 +347,6 @@ bool PrefsStore::Apply(const WriteOutcome& outcome, double nowSeconds, bool back
     }
     return false;
   }
-  mainBad_ = false;
 #ifdef __EMSCRIPTEN__
   web::PersistDataFolder();  // in the browser a file is kept only once it reaches IndexedDB
 #endif
@@ -346,7 +355,13 @@ bool PrefsStore::Apply(const WriteOutcome& outcome, double nowSeconds, bool back
   return true;
 }
 
-PrefsStore::WriteOutcome PrefsStore::WriteToDisk(const fs::path& folder, const std::string& text, bool mainBad) {
+static bool ReadsBackWhole(std::string_view text) {
+  std::map<std::string, std::string, std::less<>> values;
+  std::string error;
+  return PrefsStore::Parse(text, values, error);
+}
+
+PrefsStore::WriteOutcome PrefsStore::WriteToDisk(const fs::path& folder, const std::string& text) {
   WriteOutcome out;
   std::error_code ec;
   const fs::path file = folder / "prefs.json";
@@ -355,20 +370,29 @@ PrefsStore::WriteOutcome PrefsStore::WriteToDisk(const fs::path& folder, const s
     out.error = "prefs: cannot write " + file.string() + ": cannot create the folder: " + ec.message();
     return out;
   }
-  if (mainBad) {
-    // The unreadable file could not be moved aside at start; try again before it is replaced, and keep
-    // at least a copy of it. The backup stays as it is either way.
+  // Whether the file in place is sound is read from the disk at every write, never carried in a flag: a
+  // flag set at start and cleared when a write is handed over is stale for every write handed over before
+  // the outcome of an earlier one came back.
+  std::string current;
+  const bool present = fs::exists(file, ec);
+  const bool bad = present && !(ReadWhole(file, current) && ReadsBackWhole(current));
+  if (bad) {
+    // An unreadable file that could not be moved aside at start: try again before it is replaced, and keep
+    // at least one copy of it. It never becomes the backup.
     fs::path aside = MoveAside(file, ec);
-    if (ec) {
+    if (ec && !AlreadyKept(file, current)) {
       ec.clear();
       fs::copy_file(file, aside, ec);
+      if (!ec) out.notices.push_back("prefs: the unreadable " + file.string() + " is kept as " + aside.filename().string());
+    } else if (!ec) {
+      out.notices.push_back("prefs: the unreadable " + file.string() + " is moved aside to " + aside.filename().string());
     }
-    if (!ec) out.notices.push_back("prefs: the unreadable " + file.string() + " is kept as " + aside.filename().string());
     ec.clear();
   }
-  // The current file is good (an unreadable one is moved aside at start): it becomes the backup, and the
-  // old backup is replaced in one rename, so there is always one. Failing to keep it does not stop the write.
-  const AtomicWriteOptions options{.keepBackup = !mainBad, .backupBestEffort = true};
+  // A sound current file becomes the backup, and the old backup is replaced in one rename, so there is
+  // always one; the copy is read back and parsed first, so a file that went bad since it was looked at
+  // never replaces a good backup. Failing to keep it does not stop the write.
+  const AtomicWriteOptions options{.keepBackup = !bad, .backupBestEffort = true, .backupCheck = ReadsBackWhole};
   std::string error, cause;
   if (!WriteFileAtomically(file, text, options, error, &cause)) {
     out.error = "prefs: cannot write " + file.string() + ": " + cause;

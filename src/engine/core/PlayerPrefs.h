@@ -6,7 +6,10 @@
 // (prefs.json.tmp-<pid>-<n>), is flushed to disk, the previous good file is kept as prefs.json.bak and the
 // new one is renamed over prefs.json. At start a missing file is an empty store; an unreadable one is moved
 // aside as prefs.json.corrupt-<timestamp> (never deleted) and the backup is tried; one log line says what
-// happened. While an unreadable prefs.json is still in place the backup is never touched.
+// happened. An unreadable prefs.json that cannot be moved aside (an immutable file) is copied aside once
+// and stays in place; the backup is never replaced by it: every write reads the file in place from the
+// disk before keeping it, and the copy that is to become the backup must read back whole, whatever the
+// timing of the writer thread below.
 //
 // One copy of the game owns a data folder: the store takes an advisory lock (prefs.lock). A second copy
 // started on the same folder reads the values, warns once and never writes.
@@ -20,6 +23,7 @@
 // forward. Flush() and the destructor wait for the writer and write what is left: the last write completes
 // at exit.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +70,8 @@ public:
   int writeAttempts() const { return writeAttempts_; }
   // Tests: moving a file aside fails, as for a file the game may not rename.
   static void SetMoveAsideFailsForTest(bool fails);
+  // Tests: the writer thread runs `hold` before each write (to hold it back); empty for none.
+  static void SetWriterHoldForTest(std::function<void()> hold);
 
   const std::string* Find(std::string_view key) const;
   void Set(std::string_view key, std::string_view value);
@@ -93,7 +99,7 @@ private:
   std::string Serialise() const;
   // The disk part of a write (hoist::WriteFileAtomically: temporary file, fsync, backup, rename, folder
   // fsync). Touches no store, so the writer thread can run it.
-  static WriteOutcome WriteToDisk(const std::filesystem::path& folder, const std::string& text, bool mainBad);
+  static WriteOutcome WriteToDisk(const std::filesystem::path& folder, const std::string& text);
   bool Apply(const WriteOutcome& outcome, double nowSeconds, bool background);
   void TakeOutcome(bool wait, double nowSeconds);
 
@@ -102,7 +108,6 @@ private:
   bool dirty_ = false;
   bool failing_ = false;
   bool readOnly_ = false;
-  bool mainBad_ = false;              // prefs.json is unreadable and could not be moved aside
   bool changedSinceFailure_ = false;
   double lastFailure_ = 0;
   int writeAttempts_ = 0;

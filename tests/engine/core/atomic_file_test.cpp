@@ -80,4 +80,25 @@ TEST(AtomicFile, ABackupThatCannotBeKeptStopsTheWriteUnlessItIsBestEffort) {
   EXPECT_EQ(t.Entries(), 2u);  // no temporary file of the file or of its backup stays
 }
 
+TEST(AtomicFile, OnlyAPreviousFileThatReadsBackWholeBecomesTheBackup) {
+  TempFolder t;
+  const fs::path file = t.dir / "score.json";
+  std::string error, cause;
+  auto whole = [](std::string_view text) { return !text.empty() && text.back() == '}'; };
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "{good}", {}, error)) << error;
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "{cut", {.keepBackup = true, .backupCheck = whole}, error)) << error;
+  EXPECT_EQ(ReadAll(hoist::BackupPathFor(file)), "{good}");
+  // The truncated file in place is not kept over the good backup: the write stops, or with best effort
+  // goes on and leaves the backup as it was.
+  EXPECT_FALSE(hoist::WriteFileAtomically(file, "{next}", {.keepBackup = true, .backupCheck = whole}, error, &cause));
+  EXPECT_NE(cause.find("does not read back whole"), std::string::npos) << cause;
+  EXPECT_EQ(ReadAll(file), "{cut");
+  ASSERT_TRUE(hoist::WriteFileAtomically(file, "{next}",
+                                         {.keepBackup = true, .backupBestEffort = true, .backupCheck = whole}, error))
+      << error;
+  EXPECT_EQ(ReadAll(file), "{next}");
+  EXPECT_EQ(ReadAll(hoist::BackupPathFor(file)), "{good}");
+  EXPECT_EQ(t.Entries(), 2u);
+}
+
 }  // namespace

@@ -8,14 +8,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 
@@ -143,6 +146,75 @@ TEST(PrefsWriter, ACopyKilledAtAnyMomentLeavesAWholeFileThatNeverStepsBack) {
     last = now;
   }
   EXPECT_GT(last, 12);  // the children did write
+}
+
+// A gate the writer thread waits at before each write, until the test opens it.
+struct WriterGate {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool open = false;
+  int arrived = 0;
+  WriterGate() {
+    hoist::PrefsStore::SetWriterHoldForTest([this] {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++arrived;
+      cv.notify_all();
+      cv.wait(lock, [&] { return open; });
+    });
+  }
+  ~WriterGate() { hoist::PrefsStore::SetWriterHoldForTest({}); }
+  void WaitForArrival() {
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait(lock, [&] { return arrived > 0; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+    cv.notify_all();
+  }
+};
+
+TEST(PrefsWriter, AnUnreadableFileThatCannotBeMovedNeverReplacesTheBackupWhateverTheTiming) {
+  // A truncated prefs.json that can be neither moved nor replaced (an immutable file) and a good backup.
+  // Texts are handed to the writer while it is held back, before the outcome of the first one is known,
+  // then the game exits: every write fails, the backup keeps the good values, and one copy of the
+  // unreadable file is kept however many writes found it.
+  Folder d;
+  auto engine = Quiet();
+  const std::string truncated = "{\"playerData\": \"{\\\"mon";
+  std::ofstream(d.path / "prefs.json", std::ios::binary) << truncated;
+  std::ofstream(d.path / "prefs.json.bak", std::ios::binary) << "{\"coin\":\"4\"}";
+  hoist::SetImmutableFileForTest(d.path / "prefs.json");
+  {
+    WriterGate gate;
+    hoist::PrefsStore store(d.path);
+    EXPECT_NE(store.Load().find("restored from prefs.json.bak"), std::string::npos);
+    store.SetBackgroundWrites(true);
+    store.Set("coin", "5");
+    EXPECT_TRUE(store.FlushIfDue(0));  // taken by the writer, which waits at the gate
+    gate.WaitForArrival();
+    for (int i = 6; i <= 9; ++i) {
+      store.Set("coin", std::to_string(i));  // changed values are handed over at once, no back-off
+      store.FlushIfDue((i - 5) * 0.0125);
+    }
+    gate.Open();
+    store.WaitForWrites();
+    for (int i = 0; i < 4; ++i) store.FlushIfDue(10 + i * (hoist::PrefsStore::kRetrySeconds + 1));  // retries
+    store.Set("coin", "10");
+    EXPECT_FALSE(store.Flush());  // the exit's own flush
+    store.Set("coin", "11");
+  }  // and the destructor's
+  hoist::SetImmutableFileForTest({});
+  EXPECT_EQ(d.Read("prefs.json"), truncated);
+  EXPECT_EQ(d.Read("prefs.json.bak"), "{\"coin\":\"4\"}") << "the backup is still the good file";
+  std::vector<std::string> aside;
+  for (const auto& e : fs::directory_iterator(d.path)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("prefs.json.corrupt-", 0) == 0) aside.push_back(name);
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
+  ASSERT_EQ(aside.size(), 1u) << "one copy of the unreadable file, not one per failed write";
+  EXPECT_EQ(d.Read(aside[0]), truncated);
 }
 
 TEST(PrefsWriter, AFailedBackgroundWriteBacksOffAndSaysSoOnce) {
