@@ -32,8 +32,9 @@ public:
   virtual void SetMasterVolume(float volume) = 0;  // the global output volume, 0..1
   virtual float masterVolume() const = 0;
 
-  // Called once per frame with the unscaled frame time; the null device moves its voices on here.
-  virtual void Advance(float unscaledSeconds) = 0;
+  // Called once per frame with the unscaled frame time; the null device moves its voices on here. A double:
+  // the null device's clock must stay with the frame clock over a whole piece of music.
+  virtual void Advance(double unscaledSeconds) = 0;
 
   // Opens OpenAL Soft's default device, or the null device when `headless` is set or no device opens.
   // Writes one log line naming the device in use.

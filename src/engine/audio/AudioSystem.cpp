@@ -38,7 +38,7 @@ void AudioSystem::Sync() {
   if (!(step > 0)) return;
   lastTime_ = now;
   for (AudioSource* s : sources_) s->PushSettings(*device_);
-  device_->Advance(static_cast<float>(step));
+  device_->Advance(step);
 }
 
 AudioDevice& AudioSystem::device() {

@@ -136,6 +136,35 @@ TEST_F(AudioTest, PlayOnAwakeDisableAndASwappedClip) {
   EXPECT_FLOAT_EQ(source->time(), 0);
 }
 
+TEST_F(AudioTest, TheNullDeviceKeepsTimeWithTheFrameClockForTenMinutes) {
+  // The null device stands in for the sound card in headless runs and on machines without one; the rhythm
+  // mode spawns and judges its notes by the music's playback time, so over a long piece that time must
+  // stay with the frame clock (a Perfect is about 0.02 s wide). Ten minutes of 12.5 ms frames.
+  constexpr int kRate = 1000;
+  constexpr int kSeconds = 660;
+  auto piece = AudioClip::FromSamples("test/long_piece", 1, kRate, std::vector<int16_t>(kRate * kSeconds, 0));
+  source->clip = piece.get();
+  source->Play();
+  const double start = Time::unscaledTimeAsDouble();
+  double worst = 0, worstAt = 0;
+  for (int frame = 1; frame <= 600 * 80; ++frame) {
+    engine->Frame();
+    const double heard = source->time();
+    const double clock = Time::unscaledTimeAsDouble() - start;
+    if (std::fabs(heard - clock) > worst) {
+      worst = std::fabs(heard - clock);
+      worstAt = clock;
+    }
+  }
+  EXPECT_LT(worst, 1e-4) << "the music is " << worst << " s off the frame clock at " << worstAt << " s";
+  EXPECT_TRUE(source->isPlaying());
+  // The same at double speed: 300 s of frames move the music 600 s on.
+  source->SetTime(0);
+  source->pitch = 2;
+  engine->RunFrames(300 * 80);
+  EXPECT_NEAR(source->time(), 600.0, 1e-4);
+}
+
 TEST_F(AudioTest, MissingAndBrokenSoundFiles) {
   EXPECT_EQ(AudioClip::Load("sounds/not_there.wav"), nullptr);
   std::string problem;

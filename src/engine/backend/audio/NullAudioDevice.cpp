@@ -11,8 +11,8 @@ AudioDevice::Voice NullAudioDevice::Play(const AudioClip& clip, float startSecon
                                          bool loop) {
   if (clip.samples() <= 0) return 0;
   State s;
-  s.length = clip.length();
-  s.time = std::clamp(std::isfinite(startSeconds) ? startSeconds : 0.f, 0.f, s.length);
+  s.length = clip.frequency > 0 ? static_cast<double>(clip.samples()) / clip.frequency : 0.0;
+  s.time = std::clamp(std::isfinite(startSeconds) ? double{startSeconds} : 0.0, 0.0, s.length);
   s.gain = gain;
   s.pitch = pitch > 0 ? pitch : 0;
   s.loop = loop;
@@ -36,7 +36,7 @@ void NullAudioDevice::SetLoop(Voice voice, bool loop) {
 }
 void NullAudioDevice::SetTime(Voice voice, float seconds) {
   if (auto it = voices_.find(voice); it != voices_.end()) {
-    it->second.time = std::clamp(std::isfinite(seconds) ? seconds : 0.f, 0.f, it->second.length);
+    it->second.time = std::clamp(std::isfinite(seconds) ? double{seconds} : 0.0, 0.0, it->second.length);
     it->second.ended = false;
   }
 }
@@ -47,10 +47,10 @@ bool NullAudioDevice::IsPlaying(Voice voice) const {
 float NullAudioDevice::Time(Voice voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end() || it->second.ended) return 0;
-  return it->second.time;
+  return static_cast<float>(it->second.time);
 }
 
-void NullAudioDevice::Advance(float unscaledSeconds) {
+void NullAudioDevice::Advance(double unscaledSeconds) {
   if (!(unscaledSeconds > 0)) return;
   for (auto& [id, s] : voices_) {
     if (s.paused || s.ended) continue;

@@ -1,5 +1,7 @@
 #pragma once
-// The null sound device: no output, playback positions advanced by the frame clock.
+// The null sound device: no output, playback positions advanced by the frame clock. Positions are doubles:
+// a float that gathers 12.5 ms a frame drifts by a quarter of a second over ten minutes, more than a
+// rhythm note's Perfect window, and the headless runs and machines without a sound card play on this.
 #include <unordered_map>
 
 #include "engine/audio/AudioDevice.h"
@@ -20,12 +22,12 @@ public:
   float Time(Voice voice) const override;
   void SetMasterVolume(float volume) override { master_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
   float masterVolume() const override { return master_; }
-  void Advance(float unscaledSeconds) override;
+  void Advance(double unscaledSeconds) override;
 
 private:
   struct State {
-    float length = 0;
-    float time = 0;
+    double length = 0;  // seconds
+    double time = 0;    // seconds into the clip
     float gain = 1;
     float pitch = 1;
     bool loop = false;

@@ -131,6 +131,6 @@ void OpenAlAudioDevice::SetMasterVolume(float volume) {
   master_ = std::clamp(volume, 0.f, 1.f);
   alListenerf(AL_GAIN, master_);
 }
-void OpenAlAudioDevice::Advance(float) {}
+void OpenAlAudioDevice::Advance(double) {}
 
 }  // namespace hoist::backend

@@ -26,7 +26,7 @@ public:
   float Time(Voice voice) const override;
   void SetMasterVolume(float volume) override;
   float masterVolume() const override { return master_; }
-  void Advance(float unscaledSeconds) override;
+  void Advance(double unscaledSeconds) override;
 
 private:
   OpenAlAudioDevice() = default;
