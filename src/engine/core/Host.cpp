@@ -88,7 +88,7 @@ Runs the game. Options:
   --data-dir DIR           where the preference store lives (default $XDG_DATA_HOME/hoist
                            or ~/.local/share/hoist)
   --record FILE            write this run's input as a replay file
-  --replay FILE            play a replay file's input back (its seed and dt apply unless given)
+  --replay FILE            play a replay file's input back (its seed, dt and mode apply unless given)
   --dump-state FILE        write the game's state as JSON at exit ("-" for stdout)
   --platform KIND          player, phone or editor (default player)
   --lang LANG              system language: zh, en or th (default: from the locale)
@@ -328,6 +328,7 @@ int RunHost(const HostOptions& given) {
     }
     if (!o.seed && file.seed) o.seed = file.seed;
     if (!o.dtGiven && file.dt) o.dt = *file.dt;
+    if (o.mode.empty()) o.mode = file.mode;  // the recorded run's --mode, started the same way
     replay = std::make_unique<ReplayPlayer>(std::move(file));
   }
   if (!o.seed) {
@@ -386,7 +387,7 @@ int RunHost(const HostOptions& given) {
 
   if (!o.recordFile.empty()) {
     auto rec = std::make_unique<ReplayRecorder>();
-    if (!rec->Open(o.recordFile, *o.seed, o.dt, error)) {
+    if (!rec->Open(o.recordFile, *o.seed, o.dt, o.mode, error)) {
       std::cerr << "hoist: --record: " << error << "\n";
       return kExitBadArguments;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/Replay.h"
 
+#include "engine/core/Host.h"
 #include "engine/core/Json.h"
 #include "engine/core/NumberText.h"
 
@@ -112,6 +113,22 @@ bool ParseReplay(std::string_view text, std::string_view label, ReplayFile& out,
 
     std::string_view rest = line;
     std::string_view first = NextWord(rest);
+    if (first == "mode") {
+      // Started by the host's --mode rather than by a tap, so no event of the file would start it.
+      if (!file.events.empty()) return fail(lineNo, "\"mode\" must come before the first event");
+      if (!file.mode.empty()) return fail(lineNo, "a second mode line");
+      std::string_view value = NextWord(rest);
+      if (!rest.empty()) return fail(lineNo, "unexpected text after the mode name");
+      std::string known;
+      bool found = false;
+      for (size_t k = 0; k < std::size(kHostModeNames); ++k) {
+        found = found || value == kHostModeNames[k];
+        known += std::string(k == 0 ? "" : k + 1 == std::size(kHostModeNames) ? " or " : ", ") + kHostModeNames[k];
+      }
+      if (!found) return fail(lineNo, "mode \"" + std::string(value) + "\" is not a mode: " + known);
+      file.mode = std::string(value);
+      continue;
+    }
     if (first == "seed" || first == "dt") {
       if (!file.events.empty()) return fail(lineNo, "\"" + std::string(first) + "\" must come before the first event");
       std::string_view value = NextWord(rest);
@@ -222,13 +239,15 @@ void ReplayPlayer::EventsDue(double frameStart, std::vector<InputEvent>& out) {
     out.push_back(file_.events[next_++].event);
 }
 
-bool ReplayRecorder::Open(const std::filesystem::path& path, uint32_t seed, double dt, std::string& error) {
+bool ReplayRecorder::Open(const std::filesystem::path& path, uint32_t seed, double dt, std::string_view mode,
+                          std::string& error) {
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) {
     error = "cannot write the replay file " + path.string() + ": " + std::strerror(errno);
     return false;
   }
   out_ << "hoist-replay 1\nseed " << seed << "\ndt " << Shortest(dt) << "\n";
+  if (!mode.empty()) out_ << "mode " << mode << "\n";
   out_.flush();
   return true;
 }

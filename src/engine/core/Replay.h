@@ -3,6 +3,7 @@
 //   hoist-replay 1
 //   seed 42
 //   dt 0.0125
+//   mode WheelSurf
 //   0.5 down 540 960
 //   0.5125 up 540 960
 //   2 key F1
@@ -35,6 +36,7 @@ struct ReplayEvent {
 struct ReplayFile {
   std::optional<uint32_t> seed;
   std::optional<double> dt;
+  std::string mode;                 // the run's --mode (one of kHostModeNames), "" for none
   std::vector<ReplayEvent> events;  // in time order
 };
 
@@ -57,8 +59,9 @@ private:
 
 class ReplayRecorder {
 public:
-  // Opens `path` for writing; false with `error`.
-  bool Open(const std::filesystem::path& path, uint32_t seed, double dt, std::string& error);
+  // Opens `path` for writing and writes the header (with a mode line when `mode` is not empty); false
+  // with `error`.
+  bool Open(const std::filesystem::path& path, uint32_t seed, double dt, std::string_view mode, std::string& error);
   void Record(double frameStart, const InputEvent& e);
   void Close();
   bool isOpen() const { return out_.is_open(); }

@@ -20,6 +20,7 @@ TEST(ReplayParse, GoodFile) {
       "# a bug report\n"
       "seed 42\n"
       "dt 0.0125\n"
+      "mode WheelSurf\n"
       "\n"
       "0.5 down 540 960\n"
       "0.5125 move 541.5 960\n"
@@ -34,6 +35,7 @@ TEST(ReplayParse, GoodFile) {
   ASSERT_TRUE(hoist::ParseReplay(text, "bug.replay", f, err)) << err;
   EXPECT_EQ(f.seed, 42u);
   EXPECT_EQ(f.dt, 0.0125);
+  EXPECT_EQ(f.mode, "WheelSurf");
   ASSERT_EQ(f.events.size(), 8u);
   EXPECT_EQ(f.events[0].event.type, InputEvent::Type::Down);
   EXPECT_EQ(f.events[0].time, 0.5);
@@ -48,6 +50,7 @@ TEST(ReplayParse, GoodFile) {
   ASSERT_TRUE(hoist::ParseReplay("hoist-replay 1", "x", bare, err)) << err;
   EXPECT_FALSE(bare.seed);
   EXPECT_FALSE(bare.dt);
+  EXPECT_EQ(bare.mode, "");
   EXPECT_TRUE(bare.events.empty());
 }
 
@@ -79,6 +82,11 @@ TEST(ReplayParse, BrokenFilesNameTheLine) {
       {"hoist-replay 1\n1 quit\n259200.5 down 5 5\n", 3, "more than three days"},
       {"hoist-replay 1\n1 quit\nseed 3\n", 3, "before the first event"},
       {"hoist-replay 1\nhello\n", 2, "neither seed, dt nor an event time"},
+      {"hoist-replay 1\nmode\n", 2, "mode \"\" is not a mode: AutoArrow, Arrow, Rhythm_0 or WheelSurf"},
+      {"hoist-replay 1\nmode Wheel\n", 2, "mode \"Wheel\" is not a mode"},
+      {"hoist-replay 1\nmode Arrow Arrow\n", 2, "unexpected text after the mode name"},
+      {"hoist-replay 1\nmode Arrow\nmode Arrow\n", 3, "a second mode line"},
+      {"hoist-replay 1\n1 quit\nmode Arrow\n", 3, "before the first event"},
       {"hoist-replay 1\n-1 quit\n", 2, "negative"},
       {"hoist-replay 1\nnan quit\n", 2, "event time"},
       {"hoist-replay 1\n1e999 quit\n", 2, "event time"},
@@ -145,7 +153,7 @@ TEST(ReplayParse, RecorderWritesWhatTheParserReads) {
   };
   hoist::ReplayRecorder rec;
   std::string err;
-  ASSERT_TRUE(rec.Open(file, 4000000000u, 1.0 / 60, err)) << err;
+  ASSERT_TRUE(rec.Open(file, 4000000000u, 1.0 / 60, "Rhythm_0", err)) << err;
   for (const auto& e : events) rec.Record(e.time, e.event);
   rec.Record(2.5, ev(InputEvent::Type::Down, -50, 3000));  // dragged off the window: kept on the screen's edge
   rec.Close();
@@ -157,6 +165,7 @@ TEST(ReplayParse, RecorderWritesWhatTheParserReads) {
   ASSERT_TRUE(hoist::ParseReplay(ss.str(), "rec", f, err)) << err << "\n" << ss.str();
   EXPECT_EQ(f.seed, 4000000000u);
   EXPECT_EQ(f.dt, 1.0 / 60);
+  EXPECT_EQ(f.mode, "Rhythm_0");
   ASSERT_EQ(f.events.size(), events.size() + 1);
   for (size_t i = 0; i < events.size(); ++i) {
     SCOPED_TRACE(i);
@@ -172,7 +181,7 @@ TEST(ReplayParse, RecorderWritesWhatTheParserReads) {
   EXPECT_EQ(f.events.back().event.y, 1920.0f);
 
   hoist::ReplayRecorder nowhere;
-  EXPECT_FALSE(nowhere.Open("/nonexistent-folder/x.replay", 1, 0.0125, err));
+  EXPECT_FALSE(nowhere.Open("/nonexistent-folder/x.replay", 1, 0.0125, "", err));
   EXPECT_NE(err.find("/nonexistent-folder/x.replay"), std::string::npos);
 }
 
