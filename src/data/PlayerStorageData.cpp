@@ -120,7 +120,8 @@ public:
     Wrong(key);
     return nullptr;
   }
-  void Wrong(const std::string& key) { Note(key + ": wrong kind of value"); }
+  // Each note says what became of the value, so the log line is one true sentence.
+  void Wrong(const std::string& key) { Note(key + ": wrong kind of value, it keeps its default"); }
   void Note(const std::string& what) {
     partial_ = true;
     if (problem_ && problem_->empty()) *problem_ = where_ + what;

@@ -28,11 +28,10 @@ void PlayerStorageData_Ctrl::LoadData() {
     case PlayerStorageData::ReadResult::Ok:
       break;
     case PlayerStorageData::ReadResult::Partial:
-      // The readable part is the player's progress; the faulty values keep their defaults, and the
-      // stored text is kept so the next save loses nothing.
+      // The readable part is the player's progress; a faulty value keeps its default or is held in its
+      // range (the problem says which), and the stored text is kept so the next save loses nothing.
       PlayerPrefs::SetString(kUnreadableKey, text);
-      Debug::LogWarning("playerData: " + problem + "; the value keeps its default, the stored text is kept under " +
-                        kUnreadableKey);
+      Debug::LogWarning("playerData: " + problem + "; the stored text is kept under " + kUnreadableKey);
       break;
     case PlayerStorageData::ReadResult::Unreadable:
       // Start afresh, but keep what was stored: the next save would otherwise overwrite it for good.

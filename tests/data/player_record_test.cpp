@@ -212,6 +212,31 @@ TEST_F(RecordOwner, AnUnreadableTextIsKeptBesideTheFreshRecord) {
   EXPECT_EQ(PlayerPrefs::GetString("playerData.unreadable"), damaged) << "the next save destroys nothing";
 }
 
+TEST_F(RecordOwner, AValueOutOfRangeOrOfTheWrongKindIsToldInOneTrueLine) {
+  struct Case {
+    const char* stored;
+    const char* says;      // what became of the value
+    const char* notSaid;   // what did not happen to it
+  } cases[] = {
+      {R"({"figureDatas":[{"name":"Muscle","hideLevel":123456789}]})", "read as 100000", "keeps its default"},
+      {R"({"figureDatas":[{"name":"Muscle","hideLevel":"high"}]})", "wrong kind of value, it keeps its default", "read as"},
+  };
+  PlayerStorageData_Ctrl* owner = MakeOwner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    PlayerPrefs::SetString("playerData", c.stored);
+    const size_t before = engine->log().lines().size();
+    owner->LoadData();
+    int lines = 0;
+    std::string line;
+    for (size_t i = before; i < engine->log().lines().size(); ++i)
+      if (engine->log().lines()[i].find("hideLevel") != std::string::npos) ++lines, line = engine->log().lines()[i];
+    EXPECT_EQ(lines, 1);
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_EQ(line.find(c.notSaid), std::string::npos) << line;
+  }
+}
+
 TEST_F(RecordOwner, SaveRequestsMakeOneWriteAfterTheFrame) {
   PlayerStorageData_Ctrl* owner = MakeOwner();
   owner->LoadData();

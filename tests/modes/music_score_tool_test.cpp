@@ -107,6 +107,14 @@ TEST_F(ScoreTool, BadInputIsOneLineOnStderrAndStatusOne) {
   for (const char* o : {"o1", "o2", "o3", "o4", "o5", "o6"}) EXPECT_FALSE(fs::exists(dir / o)) << o << " was written";
 }
 
+TEST_F(ScoreTool, ANumberBeyondTheGamesRangeIsCalledOutOfRangeWithItsPlace) {
+  fs::path in = Write("huge.json", R"({"clipScoreDatas":[{"name":"a.ogg","id":"x","timeInterval":1e39,"datas":[1]}]})");
+  EXPECT_EQ(Run("encode '" + in.string() + "' '" + (dir / "huge_out").string() + "'"), 1);
+  EXPECT_NE(err.find("/clipScoreDatas/0/timeInterval: the number 1e+39 is out of range"), std::string::npos) << err;
+  EXPECT_EQ(err.find("not JSON"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "huge_out"));
+}
+
 TEST_F(ScoreTool, AnExistingScoreFileIsReplacedOnlyWhenAskedFor) {
   fs::path in = Write("in.json", R"({"clipScoreDatas":[{"name":"b.ogg","id":"y","timeInterval":0.5,"datas":[0,1]}]})");
   fs::path file = Write("MusicScoreData", "kvq-the-shipped-score");

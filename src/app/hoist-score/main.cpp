@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,12 +64,42 @@ int Decode(const std::string& path, bool pretty, const CipherSettings& cipher) {
   return 0;
 }
 
+// The first number of `j` beyond what a float holds (the game reads the scores' numbers as floats), with
+// its place as a JSON pointer ("/clipScoreDatas/0/timeInterval"); false when every number fits.
+bool FindBeyondFloat(const Json& j, const std::string& at, std::string& where, double& value) {
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) {
+      where = at.empty() ? "/" : at;
+      value = d;
+      return true;
+    }
+    return false;
+  }
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (FindBeyondFloat(j[i], at + "/" + std::to_string(i), where, value)) return true;
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (FindBeyondFloat(it.value(), at + "/" + it.key(), where, value)) return true;
+  }
+  return false;
+}
+
 int Encode(const std::string& jsonPath, const std::string& outPath, bool replace, const CipherSettings& cipher) {
   auto json = EncryptedText::ReadFile(jsonPath);
   if (!json) return Fail("cannot read " + jsonPath);
   Json check;
   std::string parseError;
   if (!hoist::ParseJson(*json, check, parseError)) return Fail(jsonPath + ": " + parseError);
+  // Valid JSON, but a number the game cannot hold: say which and where, not "not JSON".
+  std::string where;
+  double huge = 0;
+  if (FindBeyondFloat(check, "", where, huge)) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", huge);
+    return Fail(jsonPath + ": " + where + ": the number " + text + " is out of range (the game's numbers are at most 3.4e38)");
+  }
   // Only what the game's reader takes is written, and in the compact form the game itself writes.
   std::string problem;
   auto scores = MusicsScoreData::FromJson(*json, jsonPath, problem);
