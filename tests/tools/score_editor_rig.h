@@ -130,6 +130,17 @@ public:
     Tap(row);
   }
   void AddMusic(const std::string& file) { Choose("AddMusic_Button", file); }
+  // The piece list's row of piece `index`, or null when it is not shown.
+  GameObject* PieceRow(int index) {
+    Scroll_Ctrl* list = m().MusicDataListScroll_Ctrl;
+    RectTransform* view = list ? (*list)[index] : nullptr;
+    return view && view->gameObject()->activeInHierarchy() ? view->gameObject() : nullptr;
+  }
+  std::string RowText(int index, const char* child) {
+    GameObject* row = PieceRow(index);
+    Text* text = row ? Public_Ctrl::GetChild<Text>(row, child) : nullptr;
+    return text ? text->text : "<no row>";
+  }
   void LoadScore(const std::string& file) { Choose("LoadScore_Button", file); }
   // The key strip's view of cell `index` (scrolled into view first).
   GameObject* Key(int index) {

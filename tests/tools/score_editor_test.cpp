@@ -3,6 +3,10 @@
 // loading, playback with the beat marker, and every failure answered on screen without losing anything.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "modes/rhythm/MusicScoreData.h"
+#include "tools/score_editor/ScoreEditorHost.h"
 #include "tools/score_editor/ScoreEditorPaths.h"
 #include "tools/score_editor_rig.h"
 
@@ -152,19 +157,24 @@ TEST(ScoreEditor, BadMusicAndForeignFilesChangeNothing) {
     before = e.m().musicsScoreDatas;
 
     struct Case {
-      const char* button;
+      const char* button;  // null: not offered by the chooser, added by name
       const char* file;
       const char* says;
     } cases[] = {
         {"AddMusic_Button", "broken.mp3", "cannot be decoded"},
-        {"AddMusic_Button", "notes.txt", "is not music"},
+        {nullptr, "notes.txt", "is not music"},
         {"LoadScore_Button", "foreign.json", "is not a score file"},
         {"LoadScore_Button", "garbage.txt", "is not a score file"},
     };
     for (const Case& c : cases) {
       e.m().ShowHideLoadMusicScore_Panell(false);
       // Unsaved keys: the first choice of a score file only warns.
-      if (std::string(c.button) == "LoadScore_Button") {
+      if (!c.button) {
+        e.TapButton("AddMusic_Button");
+        EXPECT_EQ(e.ChooserRow(c.file), nullptr) << "Add music lists music only";
+        e.m().ShowHideAddMusiceClip_Panel(false);
+        e.m().AddClipData(c.file);
+      } else if (std::string(c.button) == "LoadScore_Button") {
         e.Choose(c.button, c.file);
         EXPECT_NE(e.m().lastMessage().find("unsaved changes"), std::string::npos) << e.m().lastMessage();
         e.Tap(e.ChooserRow(c.file));
@@ -274,6 +284,166 @@ TEST(ScoreEditor, PlaybackMovesTheSliderTheStripAndBlinksPerKey) {
   EXPECT_NEAR(e.m().currentTime, 0.45f * 3, 1e-4);
 }
 
+// "+" then "-" gives back the author's keys: each beat keeps the time it was placed at, and a key length
+// at which two beats share a key says so.
+TEST(ScoreEditor, AKeyLengthAndItsReverseGiveBackTheSameKeys) {
+  EditorRoot root;
+  Editor e(root.dir);
+  e.AddMusic("tone3.wav");  // 3 s in keys of 0.45 s: 7 keys
+  for (int k : {1, 3, 5}) e.Tap(e.Key(k));  // 0.45, 1.35 and 2.25 s
+  const std::vector<int> authored = e.m().selectedClip()->datas;
+  e.TapButton("IntervalUp_Button");
+  EXPECT_FLOAT_EQ(e.m().selectedClip()->timeInterval, 0.5f);
+  EXPECT_EQ(MusicScoreManager::KeysOn(*e.m().selectedClip()), 3);
+  e.TapButton("IntervalDown_Button");
+  EXPECT_EQ(e.m().selectedClip()->datas, authored) << e.m().lastMessage();
+  EXPECT_NE(e.m().lastMessage().find("3 on"), std::string::npos) << e.m().lastMessage();
+  e.TapButton("Save_Button");
+  auto saved = ReadScoreFile(root.scoreFile());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Item(0)->datas, authored) << "the saved keys are the author's";
+
+  // Longer keys until the beats at 0.45 and 1.35 s... share one: said, and the way back parts them.
+  e.Tap(e.Key(2));  // 0.90 s
+  const std::vector<int> four = e.m().selectedClip()->datas;
+  for (int i = 0; i < 5; ++i) e.TapButton("IntervalUp_Button");  // 0.70 s: 0.45 and 0.90 s share key 1
+  EXPECT_FLOAT_EQ(e.m().selectedClip()->timeInterval, 0.7f);
+  EXPECT_TRUE(e.m().lastMessageIsError());
+  EXPECT_NE(e.m().lastMessage().find("share keys"), std::string::npos) << e.m().lastMessage();
+  EXPECT_NE(e.m().lastMessage().find("0.45 s and 0.90 s"), std::string::npos) << e.m().lastMessage();
+  EXPECT_EQ(e.m().beatTimes(0).size(), 4u);
+  EXPECT_LT(MusicScoreManager::KeysOn(*e.m().selectedClip()), 4);
+  for (int i = 0; i < 5; ++i) e.TapButton("IntervalDown_Button");
+  EXPECT_EQ(e.m().selectedClip()->datas, four);
+  EXPECT_FALSE(e.m().lastMessageIsError()) << e.m().lastMessage();
+}
+
+// The game plays the first piece: the list marks it, and To top puts the selected piece there, its beats
+// with it.
+TEST(ScoreEditor, ToTopPutsAPieceWhereTheGamePlaysIt) {
+  EditorRoot root;
+  Editor e(root.dir);
+  e.AddMusic("tone3.wav");
+  e.AddMusic("tone2.wav");
+  ASSERT_EQ(e.m().musicsScoreDatas.Count(), 2);
+  e.Run(30);
+  EXPECT_EQ(e.RowText(0, "Plays_Text"), "the game plays this one");
+  EXPECT_EQ(e.RowText(1, "Plays_Text"), "");
+  e.Tap(e.PieceRow(1));
+  ASSERT_EQ(e.m().selectClipIndex, 1);
+  EXPECT_NE(e.m().lastMessage().find("To top"), std::string::npos) << e.m().lastMessage();
+  const std::string header = e.m().clipName_Text->text;
+  EXPECT_EQ(header, "1. tone2.wav") << "no raw id in the header";
+  e.Tap(e.Key(2));
+  e.TapButton("ToTop_Button");
+  ASSERT_EQ(e.m().musicsScoreDatas.Item(0)->name, "tone2.wav") << e.m().lastMessage();
+  EXPECT_EQ(e.m().musicsScoreDatas.Item(1)->name, "tone3.wav");
+  EXPECT_EQ(e.m().selectClipIndex, 0);
+  EXPECT_EQ(e.m().selectedClip()->Item(2), 1);
+  EXPECT_EQ(e.m().beatTimes(0).size(), 1u);
+  EXPECT_TRUE(e.m().beatTimes(1).empty());
+  e.Run(5);
+  EXPECT_EQ(e.RowText(0, "Name_Text"), "tone2.wav");
+  EXPECT_EQ(e.RowText(0, "Plays_Text"), "the game plays this one");
+  EXPECT_EQ(e.RowText(1, "Plays_Text"), "");
+  EXPECT_EQ(e.m().clipName_Text->text, "0. tone2.wav (the game plays it)");
+  EXPECT_EQ(e.engine().DumpState()["scoreEditor"]["playedByGame"], "tone2.wav");
+  e.TapButton("ToTop_Button");
+  EXPECT_NE(e.m().lastMessage().find("already at the top"), std::string::npos) << e.m().lastMessage();
+  e.TapButton("Save_Button");
+  auto saved = ReadScoreFile(root.scoreFile());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Item(0)->name, "tone2.wav") << "the rhythm mode plays the first piece of the file";
+}
+
+TEST(ScoreEditor, RoughEdges) {
+  EditorRoot root;
+  // A save killed mid-way left temporary files: one of a copy that is gone, one of a copy still running.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = "MusicScoreData.json.tmp-" + std::to_string(gone) + "-1";
+  const std::string running = "MusicScoreData.json.tmp-" + std::to_string(::getpid()) + "-7";
+  WriteText(root.scores() / stale, "half");
+  WriteText(root.scores() / running, "half");
+  // A name that is not UTF-8, and a WAV whose header says it plays for hours (its samples are not there).
+  WriteWav(root.music() / "caf\xe9.wav", 1.0f);
+  {
+    WriteWav(root.music() / "hours.wav", 0.5f);
+    std::fstream f(root.music() / "hours.wav", std::ios::binary | std::ios::in | std::ios::out);
+    const uint32_t claimed = 1u << 30;  // 1 GB of samples: 18 hours at 8000 Hz
+    f.seekp(40);
+    f.write(reinterpret_cast<const char*>(&claimed), 4);
+  }
+  {
+    Editor e(root.dir);
+    EXPECT_FALSE(fs::exists(root.scores() / stale)) << "cleaned at start";
+    EXPECT_TRUE(fs::exists(root.scores() / running)) << "another copy's is left to it";
+    Json dump = e.engine().DumpState()["scoreEditor"];
+    EXPECT_TRUE(dump["folders"]["score"]["files"].empty()) << "temporary files are not listed: " << dump.dump();
+
+    e.AddMusic("tone3.wav");
+    // The status line counts the keys as they are toggled, like the list row.
+    for (int k = 0; k < 6; ++k) e.Tap(e.Key(k));
+    EXPECT_NE(e.m().lastMessage().find("6 of 7 keys on"), std::string::npos) << e.m().lastMessage();
+    e.Run(5);
+    EXPECT_NE(e.RowText(0, "Info_Text").find("6 on"), std::string::npos) << e.RowText(0, "Info_Text");
+
+    // Music that cannot be a piece is refused on add, saying why; nothing is read to find out.
+    struct Refused {
+      const char* file;
+      const char* says;
+    } refused[] = {{"caf\xe9.wav", "not UTF-8"}, {"hours.wav", "minutes"}};
+    for (const Refused& r : refused) {
+      EXPECT_FALSE(e.m().AddClipData(r.file)) << r.says;
+      EXPECT_TRUE(e.m().lastMessageIsError());
+      EXPECT_NE(e.m().lastMessage().find(r.says), std::string::npos) << e.m().lastMessage();
+      EXPECT_EQ(e.m().musicsScoreDatas.Count(), 1);
+    }
+
+    // Add music lists music only.
+    e.TapButton("AddMusic_Button");
+    std::vector<std::string> offered;
+    for (const PathDataPack& f : e.m().chooserFiles()) offered.push_back(f.name);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "notes.txt"), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "tone2.wav"), 1);
+    e.m().ShowHideAddMusiceClip_Panel(false);
+
+    // A piece can be removed: the first press asks, the second removes.
+    e.AddMusic("tone2.wav");
+    e.Tap(e.PieceRow(1));
+    e.TapButton("Remove_Button");
+    EXPECT_EQ(e.m().musicsScoreDatas.Count(), 2);
+    EXPECT_NE(e.m().lastMessage().find("again"), std::string::npos) << e.m().lastMessage();
+    e.TapButton("Remove_Button");
+    ASSERT_EQ(e.m().musicsScoreDatas.Count(), 1) << e.m().lastMessage();
+    EXPECT_EQ(e.m().musicsScoreDatas.Item(0)->name, "tone3.wav");
+    EXPECT_EQ(e.m().selectClipIndex, 0);
+    // Anything in between disarms it.
+    e.TapButton("Remove_Button");
+    e.Tap(e.Key(6));
+    e.TapButton("Remove_Button");
+    EXPECT_EQ(e.m().musicsScoreDatas.Count(), 1);
+  }  // closed with unsaved keys
+
+  // The next start says so and offers them back; taken back, they are still unsaved until saved.
+  Editor e(root.dir);
+  EXPECT_TRUE(e.m().lastMessageIsError());
+  EXPECT_NE(e.m().lastMessage().find("unsaved"), std::string::npos) << e.m().lastMessage();
+  e.TapButton("LoadScore_Button");
+  ASSERT_FALSE(e.m().chooserFiles().empty());
+  EXPECT_EQ(e.m().chooserFiles().front().name, "MusicScoreData.unsaved.json");
+  e.m().ShowHideLoadMusicScore_Panell(false);
+  e.LoadScore("MusicScoreData.unsaved.json");
+  ASSERT_EQ(e.m().musicsScoreDatas.Count(), 1) << e.m().lastMessage();
+  EXPECT_EQ(MusicScoreManager::KeysOn(*e.m().musicsScoreDatas.Item(0)), 7);
+  EXPECT_TRUE(e.m().hasUnsavedChanges());
+  e.TapButton("Save_Button");
+  EXPECT_TRUE(ReadScoreFile(root.scoreFile()));
+  EXPECT_FALSE(fs::exists(root.scores() / "MusicScoreData.unsaved.json")) << "saved: nothing left to offer back";
+  fs::remove(root.scores() / running);
+}
+
 }  // namespace
 
 namespace {
@@ -303,6 +473,40 @@ TEST(ScoreEditorHost, HeadlessRunDumpsTheEditorsState) {
             Json::array({"broken.mp3", "notes.txt", "tone2.wav", "tone3.wav"}));
   EXPECT_EQ(editor["folders"]["music"]["path"], (root.dir / "MusicClip").string());
   EXPECT_TRUE(editor["folders"]["score"]["files"].empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's own options: the host's without the game's, its name in its messages and its title.
+TEST(ScoreEditorHost, TheEditorsOptionsAreItsOwn) {
+  const std::string usage = score_editor::EditorUsage();
+  EXPECT_EQ(usage.rfind("usage: hoist-score-editor", 0), 0u) << usage;
+  for (const char* game : {"--autoplay", "--mode", "--ads", "AutoArrow", "nofill"})
+    EXPECT_EQ(usage.find(game), std::string::npos) << game << " in\n" << usage;
+  for (const char* own : {"--headless", "--frames", "--assets", "--record", "--screen", "--timing", "scenes/score_editor.json"})
+    EXPECT_NE(usage.find(own), std::string::npos) << own << " missing from\n" << usage;
+
+  hoist::HostOptions o;
+  std::string error;
+  ASSERT_TRUE(score_editor::ParseEditorOptions({"--headless", "--frames", "5"}, o, error)) << error;
+  EXPECT_EQ(o.programName, "hoist-score-editor");
+  EXPECT_EQ(o.windowTitle, "Hoist score editor");
+  EXPECT_EQ(o.scene, "scenes/score_editor.json");
+  for (const char* game : {"--mode", "--autoplay", "--ads"}) {
+    EXPECT_FALSE(score_editor::ParseEditorOptions({"--headless", std::string(game) + "=x"}, o, error)) << game;
+    EXPECT_NE(error.find(std::string(game) + " is an option of the game"), std::string::npos) << error;
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(score_editor::RunEditor({"--frames", "many"}), hoist::kExitBadArguments);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("hoist-score-editor: --frames", 0), 0u) << said;
+  // Errors of the run itself carry the editor's name too.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(score_editor::RunEditor({"--headless", "--assets", "/nonexistent-hoist-folder"}), hoist::kExitBadArguments);
+  const std::string run = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.rfind("hoist-score-editor: --assets", 0), 0u) << run;
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ int RunHost(const HostOptions& given) {
     ReplayFile file;
     if (!ReadFile(o.replayFile, kMaxReplayBytes, text, error) ||
         !ParseReplay(text, o.replayFile.string(), file, error)) {
-      std::cerr << "hoist: --replay: " << error << "\n";
+      std::cerr << o.programName << ": --replay: " << error << "\n";
       return kExitBadArguments;
     }
     if (!o.seed && file.seed) o.seed = file.seed;
@@ -339,7 +339,7 @@ int RunHost(const HostOptions& given) {
   if (!o.assetsDir.empty()) {
     std::error_code ec;
     if (!fs::is_directory(o.assetsDir, ec)) {
-      std::cerr << "hoist: --assets: " << o.assetsDir.string() << " is not a folder\n";
+      std::cerr << o.programName << ": --assets: " << o.assetsDir.string() << " is not a folder\n";
       return kExitBadArguments;
     }
   }
@@ -349,14 +349,14 @@ int RunHost(const HostOptions& given) {
   const bool wantWindowBackend = !o.headless || !o.screenshotFile.empty();
   if (wantWindowBackend) {
     if (!backend::HasBackendFactory("sdl")) {
-      std::cerr << "hoist: " << (o.screenshotFile.empty() ? "this build has no window backend; run with --headless"
+      std::cerr << o.programName << ": " << (o.screenshotFile.empty() ? "this build has no window backend; run with --headless"
                                                           : "--screenshot needs the window backend, which this build lacks")
                 << "\n";
       return kExitSceneError;
     }
     backend = backend::CreateBackend("sdl", o, error);
     if (!backend) {
-      std::cerr << "hoist: cannot open the display: " << error << "\n";
+      std::cerr << o.programName << ": cannot open the display: " << error << "\n";
       return kExitSceneError;
     }
   }
@@ -377,18 +377,18 @@ int RunHost(const HostOptions& given) {
   auto heldEngine = std::make_unique<Engine>(std::move(config));
   Engine& engine = *heldEngine;
   if (!engine.backend().Open(engine, error)) {
-    std::cerr << "hoist: " << error << "\n";
+    std::cerr << o.programName << ": " << error << "\n";
     return kExitSceneError;
   }
   // Saves go to the disk on a thread of their own: no frame waits for an fsync.
   engine.prefs().SetBackgroundWrites(true);
-  if (o.headless || o.dtGiven) Debug::Log("hoist: seed " + std::to_string(*o.seed) + ", frame time " + Shortest(o.dt) + " s");
-  else Debug::Log("hoist: seed " + std::to_string(*o.seed));
+  if (o.headless || o.dtGiven) Debug::Log(o.programName + ": seed " + std::to_string(*o.seed) + ", frame time " + Shortest(o.dt) + " s");
+  else Debug::Log(o.programName + ": seed " + std::to_string(*o.seed));
 
   if (!o.recordFile.empty()) {
     auto rec = std::make_unique<ReplayRecorder>();
     if (!rec->Open(o.recordFile, *o.seed, o.dt, o.mode, error)) {
-      std::cerr << "hoist: --record: " << error << "\n";
+      std::cerr << o.programName << ": --record: " << error << "\n";
       return kExitBadArguments;
     }
     engine.AttachRecorder(std::move(rec));
@@ -406,7 +406,7 @@ int RunHost(const HostOptions& given) {
     error = "no scene: the assets have no scenes/game.json (--assets DIR or --scene PATH to choose one)";
   }
   if (!loaded) {
-    std::cerr << "hoist: " << error << "\n";
+    std::cerr << o.programName << ": " << error << "\n";
     return kExitSceneError;
   }
 
@@ -433,7 +433,7 @@ int RunHost(const HostOptions& given) {
 
   int code = kExitOk;
   if (!o.screenshotFile.empty() && !engine.backend().SaveScreenshot(o.screenshotFile, error)) {
-    std::cerr << "hoist: --screenshot: " << error << "\n";
+    std::cerr << o.programName << ": --screenshot: " << error << "\n";
     code = kExitSceneError;
   }
   engine.prefs().WaitForWrites();  // the dump tells how the last save went
@@ -447,7 +447,7 @@ int RunHost(const HostOptions& given) {
       out << text;
       out.close();
       if (!out) {
-        std::cerr << "hoist: --dump-state: cannot write " << o.dumpStateFile << ": "
+        std::cerr << o.programName << ": --dump-state: cannot write " << o.dumpStateFile << ": "
                   << (errno ? std::strerror(errno) : "write failed") << "\n";
         if (code == kExitOk) code = kExitBadArguments;
       }

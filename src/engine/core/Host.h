@@ -12,6 +12,8 @@
 namespace hoist {
 
 struct HostOptions {
+  std::string programName = "hoist";  // names the program in its messages ("hoist: --frames needs a value")
+  std::string windowTitle = "Hoist";
   bool help = false;
   bool headless = false;           // no window; fixed frame time
   int frames = -1;                 // stop after N frames (-1: run until quit)

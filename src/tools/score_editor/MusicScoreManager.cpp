@@ -1,9 +1,16 @@
 #include "tools/score_editor/MusicScoreManager.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -59,6 +66,99 @@ void SetText(Text* text, const std::string& value) {
   if (text && text->text != value) text->text = value;
 }
 
+// Whether `s` is well-formed UTF-8 (what the score file, a JSON text, can hold).
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t more = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1, cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2, cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3, cp = c & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + more >= s.size()) return false;  // cut off before its last byte
+    for (size_t k = 1; k <= more; ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0u) != 0x80u) return false;
+      cp = (cp << 6) | (d & 0x3Fu);
+    }
+    if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// `s` with every byte that is not part of well-formed UTF-8 shown as "?", to name it in a message.
+std::string Shown(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    size_t n = 1;
+    while (n <= 4 && i + n <= s.size() && !IsUtf8(s.substr(i, n))) ++n;
+    if (n <= 4 && i + n <= s.size()) {
+      out += s.substr(i, n);
+      i += n - 1;
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+// A temporary file of a save ("MusicScoreData.json.tmp-<pid>-<n>"): never a score to load.
+bool IsTemporaryFile(std::string_view name) { return name.find(".tmp-") != std::string_view::npos; }
+
+// The playing time of a WAV file from its header alone (the "fmt " and "data" chunks), without reading
+// its samples; none when the header does not say (another format, or a file too damaged to tell).
+std::optional<double> WavSeconds(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char riff[12];
+  if (!in.read(riff, 12) || std::string_view(riff, 4) != "RIFF" || std::string_view(riff + 8, 4) != "WAVE")
+    return std::nullopt;
+  auto u32 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+  uint32_t byteRate = 0;
+  for (int chunk = 0; chunk < 64; ++chunk) {
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), 8)) return std::nullopt;
+    const std::string_view id(reinterpret_cast<const char*>(head), 4);
+    const uint32_t size = u32(head + 4);
+    if (id == "fmt ") {
+      unsigned char fmt[16];
+      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+      byteRate = u32(fmt + 8);
+      in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+    } else if (id == "data") {
+      if (byteRate == 0 || size == 0xFFFFFFFFu) return std::nullopt;
+      return static_cast<double>(size) / byteRate;
+    } else {
+      in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+    }
+  }
+  return std::nullopt;
+}
+
+// A compressed piece of twenty minutes is a few tens of megabytes; anything far beyond is not one to read
+// into memory to find out.
+constexpr uintmax_t kMaxCompressedMusicBytes = 256u << 20;
+
+std::string FileTime(const std::filesystem::path& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return "";
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
+}
+
 }  // namespace
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -106,16 +206,44 @@ void MusicScoreManager::Start() {
     }
   }
   if (CommonLoadList_Panel) CommonLoadList_Panel->SetActive(false);
+  TidyScoreFolder();
   RefreshFolders();
   RefreshPieceList(0);
   RefreshKeys();
   SetIsPlaying(false);
   ShowIntervalText();
   ShowTimeText();
-  if (clipPathDataGroup.Count() == 0)
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(recoveryFilePath(), ec)) {
+    const std::string when = FileTime(recoveryFilePath());
+    ShowMessage("The last session closed with unsaved pieces" + (when.empty() ? std::string() : " (" + when + ")") +
+                    ": press Load score and choose " + recoveryFilePath().filename().string() +
+                    " (listed first) to take them back",
+                true);
+  } else if (clipPathDataGroup.Count() == 0) {
     ShowMessage("The music folder " + musicFolder().string() + " has no files yet: put WAV or MP3 files there", true);
-  else
+  } else {
     ShowMessage("Add a piece of music, or load a score file", false);
+  }
+}
+
+void MusicScoreManager::TidyScoreFolder() {
+  // A save killed between writing its temporary file and renaming it leaves the temporary file behind;
+  // one whose process is gone is nobody's. (A running editor's own are left to it.)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(scoreFolder(), ec)) {
+    const std::string name = entry.path().filename().string();
+    const size_t at = name.find(".tmp-");
+    if (at == std::string::npos || name.rfind(std::string(MusicScoreFile::kEditorFileName), 0) != 0) continue;
+    long pid = 0;
+    const char* digits = name.c_str() + at + 5;
+    auto [end, err] = std::from_chars(digits, name.c_str() + name.size(), pid);
+    if (err != std::errc() || *end != '-' || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    std::error_code removeEc;
+    if (std::filesystem::remove(entry.path(), removeEc))
+      Debug::Log("score editor: removed " + name + ", left by a save that did not finish");
+  }
 }
 
 void MusicScoreManager::Update() {
@@ -139,7 +267,9 @@ void MusicScoreManager::RefreshFolders() {
   auto list = [](const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return PathDataGroup();
-    return Public_Ctrl::GetPathDataGroupByPath(folder.string(), {".meta"});
+    PathDataGroup found = Public_Ctrl::GetPathDataGroupByPath(folder.string(), {".meta"});
+    std::erase_if(found.pathDataPacks, [](const PathDataPack& f) { return IsTemporaryFile(f.name); });
+    return found;
   };
   clipPathDataGroup = list(musicFolder());
   musicScorePathDataGroup = list(scoreFolder());
@@ -148,6 +278,7 @@ void MusicScoreManager::RefreshFolders() {
 // ---- messages -----------------------------------------------------------------------------------
 
 void MusicScoreManager::ShowMessage(const std::string& text, bool isError) {
+  ++messageCount_;
   lastMessage_ = text;
   lastMessageIsError_ = isError;
   if (message_Text) {
@@ -185,6 +316,8 @@ void MusicScoreManager::ShowPieceRow(RectTransform* view, int index) {
   SetText(ChildText(view, "Id_Text"), clip->id);
   SetText(ChildText(view, "Info_Text"), std::to_string(clip->Count()) + " keys, " + std::to_string(KeysOn(*clip)) +
                                             " on, " + Seconds(clip->timeInterval) + " s");
+  // The rhythm mode plays the first piece of the set.
+  SetText(ChildText(view, "Plays_Text"), index == 0 ? "the game plays this one" : "");
   if (Image* back = view->GetComponent<Image>()) back->color = index == selectClipIndex ? kSelectedRowColor : kRowColor;
 }
 
@@ -210,7 +343,7 @@ void MusicScoreManager::SelectClipData(int index) {
   selectClipIndex = index;
   timeInterval = clip->timeInterval;
   RefreshKeys();
-  SetText(clipName_Text, std::to_string(index) + "." + clip->name + "[" + clip->id + "]");
+  SetText(clipName_Text, std::to_string(index) + ". " + clip->name + (index == 0 ? " (the game plays it)" : ""));
   AudioClip* audio = LoadClipFor(*clip, true);
   if (audioSource) {
     audioSource->Stop();
@@ -223,7 +356,8 @@ void MusicScoreManager::SelectClipData(int index) {
   ShowIntervalText();
   if (MusicDataListScroll_Ctrl) MusicDataListScroll_Ctrl->Sort();
   if (audio) ShowMessage("Selected " + clip->name + ": " + std::to_string(clip->Count()) + " keys of " +
-                             Seconds(clip->timeInterval) + " s, " + std::to_string(KeysOn(*clip)) + " on",
+                             Seconds(clip->timeInterval) + " s, " + std::to_string(KeysOn(*clip)) + " on" +
+                             (index == 0 ? "; the game plays this piece" : "; the game plays the top piece (To top puts this one there)"),
                          false);
 }
 
@@ -253,8 +387,22 @@ void MusicScoreManager::ShowKey(RectTransform* view, int index) {
 void MusicScoreManager::ToggleKey(int index) {
   ClipScoreData* clip = selectedClip();
   if (!clip || index < 0 || index >= clip->Count()) return;
-  clip->SetItem(index, clip->Item(index) == 0 ? 1 : 0);
+  const bool on = clip->Item(index) == 0;
+  clip->SetItem(index, on ? 1 : 0);
+  std::vector<double>& times = beats(selectClipIndex);
+  const double interval = clip->timeInterval;
+  if (on) {
+    times.push_back(index * interval);
+    std::sort(times.begin(), times.end());
+  } else {
+    // Every beat in this key goes (two may share it at this key length).
+    std::erase_if(times, [&](double t) { return std::clamp<long long>(std::llround(t / interval), 0, clip->Count() - 1) == index; });
+  }
   dirty_ = true;
+  ShowMessage("Key " + std::to_string(index) + " at " + Seconds(static_cast<float>(index * interval)) + " s " +
+                  (on ? "on" : "off") + ": " + std::to_string(KeysOn(*clip)) + " of " + std::to_string(clip->Count()) +
+                  " keys on",
+              false);
   if (scroll_Ctrl)
     if (RectTransform* view = (*scroll_Ctrl)[index]) ShowKey(view, index);
   if (MusicDataListScroll_Ctrl)
@@ -271,6 +419,7 @@ void MusicScoreManager::ResetKeys(int index, const AudioClip* clip) {
   // The piece keeps the interval that cut it, or the game would play its beats at other times.
   fresh.timeInterval = timeInterval;
   *piece = std::move(fresh);
+  beats(index).clear();
   dirty_ = true;
   if (index == selectClipIndex) {
     RefreshKeys();
@@ -294,21 +443,131 @@ void MusicScoreManager::ChangeTimeInterval(float delta) {
     return;
   }
   if (isPlaying) SetIsPlaying(false);
-  const ClipScoreData old = *clip;
+  // The beats keep the times the author gave them; only the cells they fall into change.
+  const std::vector<double> times = beats(selectClipIndex);
   timeInterval = interval;
   ResetKeys(selectClipIndex, audio);
+  beats(selectClipIndex) = times;
   clip = selectedClip();
-  // Each key moves to the new cell nearest its time, so no beat is lost (two may fall into one cell).
-  for (int i = 0; i < old.Count(); ++i) {
-    if (old.Item(i) == 0) continue;
-    int cell = static_cast<int>(std::lround(static_cast<double>(i) * old.timeInterval / interval));
-    clip->SetItem(std::min(cell, clip->Count() - 1), 1);
-  }
+  std::vector<double> merged;
+  CellsFromBeats(&merged);
   RefreshKeys();
   ShowIntervalText();
   if (MusicDataListScroll_Ctrl) MusicDataListScroll_Ctrl->Sort();
-  ShowMessage(clip->name + ": " + std::to_string(clip->Count()) + " keys of " + Seconds(interval) + " s, " +
-                  std::to_string(KeysOn(*clip)) + " on (were " + std::to_string(KeysOn(old)) + ")",
+  std::string line = clip->name + ": " + std::to_string(clip->Count()) + " keys of " + Seconds(interval) + " s, " +
+                     std::to_string(KeysOn(*clip)) + " on";
+  if (!merged.empty()) {
+    line += " for " + std::to_string(times.size()) + " beats: the beats at ";
+    for (size_t i = 0; i < merged.size() && i < 4; ++i)
+      line += (i == 0 ? "" : i + 1 == merged.size() || i == 3 ? " and " : ", ") + Seconds(static_cast<float>(merged[i])) + " s";
+    if (merged.size() > 4) line += " (and more)";
+    line += " share keys; another key length parts them again";
+  }
+  ShowMessage(line, !merged.empty());
+}
+
+void MusicScoreManager::CellsFromBeats(std::vector<double>* merged) {
+  ClipScoreData* clip = selectedClip();
+  if (!clip || clip->Count() == 0) return;
+  const double interval = clip->timeInterval;
+  std::vector<int> owner(static_cast<size_t>(clip->Count()), -1);
+  const std::vector<double>& times = beats(selectClipIndex);
+  for (size_t b = 0; b < times.size(); ++b) {
+    const int cell = static_cast<int>(std::clamp<long long>(std::llround(times[b] / interval), 0, clip->Count() - 1));
+    if (owner[static_cast<size_t>(cell)] >= 0 && merged) {
+      // Both beats of a shared key are named, once each.
+      const double first = times[static_cast<size_t>(owner[static_cast<size_t>(cell)])];
+      if (merged->empty() || merged->back() != first) merged->push_back(first);
+      merged->push_back(times[b]);
+    } else {
+      owner[static_cast<size_t>(cell)] = static_cast<int>(b);
+    }
+    clip->SetItem(cell, 1);
+  }
+}
+
+void MusicScoreManager::ResetBeatTimes() {
+  beatTimes_.clear();
+  for (const ClipScoreData& clip : musicsScoreDatas.clipScoreDatas) {
+    std::vector<double> times;
+    for (int i = 0; i < clip.Count(); ++i)
+      if (clip.Item(i) != 0) times.push_back(i * static_cast<double>(clip.timeInterval));
+    beatTimes_.push_back(std::move(times));
+  }
+}
+
+std::vector<double>& MusicScoreManager::beats(int index) {
+  // The set may have been replaced as a whole (a load, a test); the times then start from its cells.
+  if (beatTimes_.size() != musicsScoreDatas.clipScoreDatas.size()) ResetBeatTimes();
+  static std::vector<double> none;
+  if (index < 0 || index >= static_cast<int>(beatTimes_.size())) {
+    none.clear();
+    return none;
+  }
+  return beatTimes_[static_cast<size_t>(index)];
+}
+
+const std::vector<double>& MusicScoreManager::beatTimes(int index) const {
+  return const_cast<MusicScoreManager*>(this)->beats(index);
+}
+
+void MusicScoreManager::MoveSelectedToTop() {
+  ClipScoreData* clip = selectedClip();
+  if (!clip) {
+    ShowMessage("Select a piece first", true);
+    return;
+  }
+  const std::string name = clip->name;
+  if (selectClipIndex == 0) {
+    ShowMessage(name + " is already at the top: the game plays it", false);
+    return;
+  }
+  beats(selectClipIndex);  // in step with the pieces before they move
+  auto& pieces = musicsScoreDatas.clipScoreDatas;
+  std::rotate(pieces.begin(), pieces.begin() + selectClipIndex, pieces.begin() + selectClipIndex + 1);
+  std::rotate(beatTimes_.begin(), beatTimes_.begin() + selectClipIndex, beatTimes_.begin() + selectClipIndex + 1);
+  dirty_ = true;
+  selectClipIndex = -1;
+  RefreshPieceList(0);
+  SelectClipData(0);
+  ShowMessage("Moved " + name + " to the top: the game plays it (Save to keep it so)", false);
+}
+
+void MusicScoreManager::RemoveSelected() {
+  ClipScoreData* clip = selectedClip();
+  if (!clip) {
+    ShowMessage("Select a piece first", true);
+    return;
+  }
+  const std::string name = clip->name;
+  if (removeArmedAt_ != messageCount_) {
+    ShowMessage("Remove " + name + " (" + std::to_string(KeysOn(*clip)) + " keys on)? Press Remove again to take it out", true);
+    removeArmedAt_ = messageCount_;
+    return;
+  }
+  removeArmedAt_ = -1;
+  if (isPlaying || (audioSource && audioSource->isPlaying())) FinishMusic();
+  const int index = selectClipIndex;
+  beats(index);
+  musicsScoreDatas.RemoveAt(index);
+  beatTimes_.erase(beatTimes_.begin() + index);
+  dirty_ = true;
+  selectClipIndex = -1;
+  const int count = musicsScoreDatas.Count();
+  RefreshPieceList(0);
+  if (count > 0) {
+    SelectClipData(std::min(index, count - 1));
+  } else {
+    if (audioSource) {
+      audioSource->Stop();
+      audioSource->clip = nullptr;
+    }
+    RefreshKeys();
+    SetText(clipName_Text, "");
+    ShowIntervalText();
+  }
+  ShowMessage("Removed " + name + ": " + std::to_string(count) + (count == 1 ? " piece" : " pieces") +
+                  " left (Save to keep it so)",
               false);
 }
 
@@ -321,7 +580,32 @@ bool MusicScoreManager::AddClipData(const std::string& name) {
     ShowMessage("\"" + name + "\" is not music (WAV, MP3 or OGG): nothing added", true);
     return false;
   }
+  if (!IsUtf8(name)) {
+    // The score file is JSON text: a name that is not UTF-8 could never be saved.
+    ShowMessage("The file name \"" + Shown(name) + "\" is not UTF-8 text: rename the file, then add it",
+                true);
+    return false;
+  }
   const std::string resource = ClipResourcePathForName(name);
+  // Too long for the game is told from the file's header or size, before its samples are read.
+  if (auto file = Resources::Resolve(resource)) {
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(*file, ec);
+    const std::optional<double> seconds = WavSeconds(*file);
+    if (seconds && *seconds > kMaxMusicSeconds) {
+      ShowMessage("\"" + name + "\" plays " + Seconds(static_cast<float>(*seconds / 60), 0) +
+                      " minutes; a piece may be at most " + Seconds(static_cast<float>(kMaxMusicSeconds / 60), 0) +
+                      ": nothing added",
+                  true);
+      return false;
+    }
+    if (!seconds && !ec && bytes > kMaxCompressedMusicBytes) {
+      ShowMessage("\"" + name + "\" is " + std::to_string(bytes >> 20) + " MB, far more than " +
+                      Seconds(static_cast<float>(kMaxMusicSeconds / 60), 0) + " minutes of music: nothing added",
+                  true);
+      return false;
+    }
+  }
   AudioClip* audio = AudioClip::Load(resource);
   if (!audio) {
     ShowMessage("\"" + name + "\" is not in " + musicFolder().string() + ": nothing added", true);
@@ -339,7 +623,9 @@ bool MusicScoreManager::AddClipData(const std::string& name) {
              AudioResourceName(name) + ")";
 
   Public_Ctrl::ClearRandomIDHash();
+  beats(0);  // in step before the set grows
   musicsScoreDatas.Add(ClipScoreData(name, 0, Public_Ctrl::RandomID(0)));
+  beatTimes_.emplace_back();
   const int index = musicsScoreDatas.Count() - 1;
   dirty_ = true;
   if (selectClipIndex < 0) {
@@ -352,7 +638,8 @@ bool MusicScoreManager::AddClipData(const std::string& name) {
   RefreshPieceList(index);
   const ClipScoreData* piece = musicsScoreDatas.Item(index);
   ShowMessage("Added " + name + ": " + std::to_string(piece->Count()) + " keys of " + Seconds(piece->timeInterval) +
-                  " s for " + Seconds(audio->length(), 1) + " s of music" + shadow,
+                  " s for " + Seconds(audio->length(), 1) + " s of music" + shadow +
+                  (index == 0 ? "; the game plays it" : "; the game plays the top piece (To top puts a piece there)"),
               !shadow.empty());
   return true;
 }
@@ -367,6 +654,15 @@ bool MusicScoreManager::SaveData() {
   if (!std::filesystem::is_directory(folder, ec)) {
     ShowMessage("Not saved: the score folder " + folder.string() + " cannot be made", true);
     return false;
+  }
+  for (int i = 0; i < musicsScoreDatas.Count(); ++i) {
+    const ClipScoreData& piece = *musicsScoreDatas.Item(i);
+    if (!IsUtf8(piece.name) || !IsUtf8(piece.id)) {
+      ShowMessage("Not saved: the name of piece " + std::to_string(i) + " (\"" + Shown(piece.name) +
+                      "\") is not UTF-8 text, which the score file cannot hold; select it and press Remove",
+                  true);
+      return false;
+    }
   }
   auto encoded = MusicScoreFile::Encode(musicsScoreDatas.ToJson());
   if (!encoded) {
@@ -387,6 +683,8 @@ bool MusicScoreManager::SaveData() {
   }
   PlayerPrefs::SetString("filepath", path.string());
   dirty_ = false;
+  // What the last session left unsaved is in this save now, or was passed over for it.
+  std::filesystem::remove(recoveryFilePath(), ec);
   RefreshFolders();
   std::string line = "Saved " + std::to_string(musicsScoreDatas.Count()) + " pieces to " + path.string();
   if (hadFile) line += " (the previous file is " + hoist::BackupPathFor(path).filename().string() + ")";
@@ -432,7 +730,10 @@ bool MusicScoreManager::LoadData(const std::string& path) {
   }
   if (isPlaying) FinishMusic();
   musicsScoreDatas = std::move(*scores);
-  dirty_ = false;
+  ResetBeatTimes();
+  std::error_code ec;
+  // Pieces taken back from the last session are still unsaved: closing again keeps them again.
+  dirty_ = std::filesystem::equivalent(path, recoveryFilePath(), ec);
   selectClipIndex = -1;
   const int count = musicsScoreDatas.Count();
   RefreshPieceList(count > 0 ? count - 1 : 0);
@@ -456,16 +757,27 @@ bool MusicScoreManager::LoadData(const std::string& path) {
 
 void MusicScoreManager::ShowChooser(Chooser which) {
   RefreshFolders();
-  const PathDataGroup& files = which == Chooser::Score ? musicScorePathDataGroup : clipPathDataGroup;
+  const PathDataGroup& listed = which == Chooser::Score ? musicScorePathDataGroup : clipPathDataGroup;
   const std::filesystem::path folder = which == Chooser::Score ? scoreFolder() : musicFolder();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     ShowMessage("The folder " + folder.string() + " does not exist", true);
     return;
   }
+  // Add music lists music only; Load score lists the unsaved pieces of the last session first.
+  chooserFiles_.clear();
+  for (const PathDataPack& f : listed.pathDataPacks)
+    if (which == Chooser::Score || score_editor::IsMusicExtension(f.extension)) chooserFiles_.push_back(f);
+  if (which == Chooser::Score)
+    std::stable_partition(chooserFiles_.begin(), chooserFiles_.end(),
+                          [&](const PathDataPack& f) { return f.name == recoveryFilePath().filename().string(); });
+  struct Counted {
+    int Count() const { return static_cast<int>(files.size()); }
+    const std::vector<PathDataPack>& files;
+  } files{chooserFiles_};
   if (files.Count() == 0) {
     ShowMessage(std::string(which == Chooser::Score ? "The score folder " : "The music folder ") + folder.string() +
-                    " is empty",
+                    (listed.Count() == 0 ? " is empty" : " has no music (WAV, MP3 or OGG)"),
                 true);
     return;
   }
@@ -474,7 +786,10 @@ void MusicScoreManager::ShowChooser(Chooser which) {
   SetText(chooserTitle_Text, which == Chooser::Score ? "Load a score file" : "Add a piece of music");
   if (CommonLoadList_Panel) CommonLoadList_Panel->SetActive(true);
   if (CommonLoadList_ScrollCtrll) CommonLoadList_ScrollCtrll->Init(files.Count(), 0);
-  ShowMessage(std::to_string(files.Count()) + (files.Count() == 1 ? " file in " : " files in ") + folder.string(), false);
+  ShowMessage(std::to_string(files.Count()) + (which == Chooser::Score ? (files.Count() == 1 ? " file in " : " files in ")
+                                                                       : (files.Count() == 1 ? " piece of music in " : " pieces of music in ")) +
+                  folder.string(),
+              false);
 }
 
 void MusicScoreManager::ShowHideLoadMusicScore_Panell(bool isSwitch) {
@@ -496,9 +811,8 @@ void MusicScoreManager::ShowHideAddMusiceClip_Panel(bool isSwitch) {
 }
 
 void MusicScoreManager::ShowFileRow(RectTransform* view, int index) {
-  PathDataGroup& files = chooser_ == Chooser::Score ? musicScorePathDataGroup : clipPathDataGroup;
-  const PathDataPack* file = files[index];
-  if (!view || !file) return;
+  if (index < 0 || index >= static_cast<int>(chooserFiles_.size()) || !view) return;
+  const PathDataPack* file = &chooserFiles_[static_cast<size_t>(index)];
   if (MiniDataPack* data = view->GetComponent<MiniDataPack>()) data->value = index;
   SetText(ChildText(view, "Name_Text"), file->name);
   if (Image* icon = Public_Ctrl::GetChild<Image>(view->gameObject(), "Field_Image")) {
@@ -512,10 +826,8 @@ void MusicScoreManager::ShowFileRow(RectTransform* view, int index) {
 
 void MusicScoreManager::ChooseFile(int index) {
   const Chooser which = chooser_;
-  PathDataGroup& files = which == Chooser::Score ? musicScorePathDataGroup : clipPathDataGroup;
-  const PathDataPack* picked = files[index];
-  if (!picked || which == Chooser::None) return;
-  const PathDataPack file = *picked;
+  if (which == Chooser::None || index < 0 || index >= static_cast<int>(chooserFiles_.size())) return;
+  const PathDataPack file = chooserFiles_[static_cast<size_t>(index)];
   if (which == Chooser::Score && dirty_ && dropConfirmPath_ != file.path) {
     dropConfirmPath_ = file.path;
     ShowMessage("The pieces have unsaved changes: save first, or choose " + file.name + " again to drop them", true);
@@ -639,6 +951,10 @@ Json MusicScoreManager::DumpState() const {
                       {"keysOn", KeysOn(clip)},
                       {"timeInterval", clip.timeInterval}});
   }
+  // Beats as the author placed them: more than keysOn while some share a key.
+  if (beatTimes_.size() == pieces.size())
+    for (size_t i = 0; i < pieces.size(); ++i) pieces[i]["beats"] = beatTimes_[i].size();
+  j["playedByGame"] = musicsScoreDatas.Count() > 0 ? Json(musicsScoreDatas.clipScoreDatas[0].name) : Json(nullptr);
   j["pieces"] = std::move(pieces);
   j["selectClipIndex"] = selectClipIndex;
   const ClipScoreData* selected = musicsScoreDatas.Item(selectClipIndex);
@@ -692,6 +1008,12 @@ HOIST_BINDABLE("MusicScoreManager.ShowHideLoadMusicScore_Panell", [](const std::
 HOIST_BINDABLE("MusicScoreManager.ShowHideAddMusiceClip_Panel", [](const std::string& arg) {
   WithEditor("MusicScoreManager.ShowHideAddMusiceClip_Panel",
              [&](MusicScoreManager& m) { m.ShowHideAddMusiceClip_Panel(ArgIsTrue(arg)); });
+})
+HOIST_BINDABLE("MusicScoreManager.MoveSelectedToTop", [](const std::string&) {
+  WithEditor("MusicScoreManager.MoveSelectedToTop", [](MusicScoreManager& m) { m.MoveSelectedToTop(); });
+})
+HOIST_BINDABLE("MusicScoreManager.RemoveSelected", [](const std::string&) {
+  WithEditor("MusicScoreManager.RemoveSelected", [](MusicScoreManager& m) { m.RemoveSelected(); });
 })
 HOIST_BINDABLE("MusicScoreManager.ChangeTimeInterval", [](const std::string& arg) {
   float delta = 0;

@@ -14,14 +14,26 @@
 // MusicScoreData.unsaved.json in the score folder (a score file: Load score reads it back).
 //
 // A piece remembers the cell interval its cells were sized with (`ClipScoreData.timeInterval`), so the
-// game plays the beats at the times the author put them.
+// game plays the beats at the times the author put them. While the editor runs it also keeps each beat's
+// time as the author placed it (a key's start when it was tapped on, or when the piece was loaded): a
+// new key length puts every beat in the cell nearest that time, so "+" then "-" gives back the same
+// keys, and a length at which two beats fall into one key says so (the next length parts them again).
+//
+// The rhythm mode plays the first piece of the set: its row is marked, and "To top" moves the selected
+// piece there. "Remove" takes the selected piece out of the set (pressed twice: the first press asks).
+//
+// Start-up tidies the score folder: temporary files of a save that was killed are removed, and unsaved
+// pieces kept by the last session are offered back (the message says so; Load score lists the file
+// first, and loading it leaves the pieces unsaved until they are saved).
 //
 // Scene calls: MusicScoreManager.SaveData, .ChangeIsPlaying, .FinishMusic, .ChangeMusicDataListAnimeState,
 // .ShowHideLoadMusicScore_Panell and .ShowHideAddMusiceClip_Panel ("true" / "false"), .ChangeTimeInterval
-// ("+0.05" / "-0.05": re-cuts the selected piece, keeping its keys at their times). Space plays and pauses.
+// ("+0.05" / "-0.05": re-cuts the selected piece, keeping its beats at their times), .MoveSelectedToTop,
+// .RemoveSelected. Space plays and pauses.
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/PathDataGroup.h"
 #include "engine/core/Component.h"
@@ -48,6 +60,7 @@ public:
   static constexpr float kDefaultInterval = 0.02f;  // seconds per cell when none is known
   static constexpr float kMinInterval = 0.02f;
   static constexpr float kMaxInterval = 2.0f;
+  static constexpr double kMaxMusicSeconds = 1200;  // the longest piece the game's decoder takes
 
   // ---- scene values ----
   Sundries sundries;                  // sprite groups "playingState", "keyState", "Icon"
@@ -121,8 +134,12 @@ public:
   void RefreshKeys();
   // Flips cell `index` of the selected piece (the key strip's click).
   void ToggleKey(int index);
-  // Re-cuts the selected piece with the interval changed by `delta` seconds; keys stay at their times.
+  // Re-cuts the selected piece with the interval changed by `delta` seconds; beats stay at their times.
   void ChangeTimeInterval(float delta);
+  // Moves the selected piece to the top of the list, where the rhythm mode plays it.
+  void MoveSelectedToTop();
+  // Takes the selected piece out of the set: the first call asks, a second one right after removes it.
+  void RemoveSelected();
   void ChangeIsPlaying() { SetIsPlaying(!isPlaying); }
   void SetIsPlaying(bool isPlaying);
   void FinishMusic();
@@ -146,6 +163,10 @@ public:
   std::filesystem::path scoreFilePath() const;
   // Where pieces with unsaved changes are kept when the editor closes.
   std::filesystem::path recoveryFilePath() const;
+  // The beat times (seconds, as the author placed them) of piece `index`; empty past the end.
+  const std::vector<double>& beatTimes(int index) const;
+  // The files the open chooser lists (the score files or the music of its folder).
+  const std::vector<PathDataPack>& chooserFiles() const { return chooserFiles_; }
   // The editor's part of --dump-state.
   Json DumpState() const;
   static int KeysOn(const ClipScoreData& clip);
@@ -153,6 +174,12 @@ public:
 private:
   void ShowMessage(const std::string& text, bool isError);
   void WriteRecovery();
+  void TidyScoreFolder();
+  // Beat times kept beside the pieces, one list per piece, in the same order.
+  void ResetBeatTimes();
+  std::vector<double>& beats(int index);
+  // Puts the selected piece's beats into its cells; the times of beats that share a cell go to `merged`.
+  void CellsFromBeats(std::vector<double>* merged);
   void RefreshFolders();
   void ShowChooser(Chooser which);
   void ShowKey(RectTransform* view, int index);
@@ -168,5 +195,9 @@ private:
   bool lastMessageIsError_ = false;
   bool dirty_ = false;
   std::string dropConfirmPath_;  // a load that would drop unsaved changes waits for a second click
+  int removeArmedAt_ = -1;       // the message count when Remove asked; a second press right after removes
+  int messageCount_ = 0;
   bool wired_ = false;
+  std::vector<std::vector<double>> beatTimes_;
+  std::vector<PathDataPack> chooserFiles_;
 };

@@ -24,6 +24,7 @@ struct SdlBackendOptions {
   double frameSeconds = 0.0125;    // the fixed frame time of a headless run
   int windowWidth = 540, windowHeight = 960;
   bool fullscreen = false;
+  std::string windowTitle = "Hoist";
   Vector2Int logical{1080, 1920};
   std::filesystem::path screenshotDir;  // where F12 writes (empty: the current folder)
   // Headless only: false draws just once, when the screenshot is taken (the host's `--screenshot` runs,
