@@ -15,7 +15,13 @@ bool IsNoShake(Vector3 p) { return p.x == Camera_Ctrl::kNoShake.x && p.y == 0 &&
 
 float Camera_Ctrl::cameraSize() {
   Camera* c = camera();
-  return c ? c->orthographicSize : 0;
+  return c ? c->orthographicSize / sizeFactor : 0;
+}
+
+void Camera_Ctrl::SetSizeFactor(float factor) {
+  if (!(factor > 0)) factor = 1;
+  if (Camera* c = camera()) c->orthographicSize *= factor / sizeFactor;
+  sizeFactor = factor;
 }
 
 void Camera_Ctrl::Shake(float time, float range, float speed) {
@@ -45,15 +51,16 @@ void Camera_Ctrl::SetCameraDistancePerformance(float distance, float time) {
   Camera* c = camera();
   if (!c) return;
   if (time <= 0) {
-    c->orthographicSize = distance;
+    c->orthographicSize = distance * sizeFactor;
     return;
   }
   if (!Public_Ctrl::Instance()) return;
-  const float from = c->orthographicSize;
+  // The sizes as the game gives them; the factor is applied at each step, so a change of it mid-way holds.
+  const float from = c->orthographicSize / sizeFactor;
   Public_Ctrl::Instance()->KeepTimeDoing(
       time, 0, "SetCameraDistancePerformance",
       [this, from, distance, time](float r) {
-        if (Camera* cam = camera()) cam->orthographicSize = Mathf::Lerp(distance, from, r / time);
+        if (Camera* cam = camera()) cam->orthographicSize = Mathf::Lerp(distance, from, r / time) * sizeFactor;
       },
       nullptr);
 }

@@ -37,6 +37,12 @@ public:
   void Shake(float time, float range, float speed);
   // Orthographic size to `distance`: at once when `time` <= 0, else linearly over `time` seconds.
   void SetCameraDistancePerformance(float distance, float time);
-  // The present orthographic size (0 without a camera).
+  // The present orthographic size (0 without a camera), as the game set it (without the size factor).
   float cameraSize();
+
+  // The screen's shape may need a wider view than the sizes the game sets (a short screen, where the
+  // menu's rows leave less room for the figure): every size set is multiplied by this factor (1 on most
+  // screens), and cameraSize() reads the size back without it. Set by the UI manager.
+  float sizeFactor = 1;
+  void SetSizeFactor(float factor);
 };

@@ -7,33 +7,57 @@
 
 namespace canvas_box {
 
+namespace {
+
+// Where `r` sits on the canvas, and how many canvas units one of its own local units is (the scales of it
+// and its parents multiplied).
+struct Placed {
+  Box box;
+  float ux = 1, uy = 1;
+};
+
+RectTransform* ParentRect(RectTransform* r) {
+  Transform* parent = r->transform()->parent();
+  return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Placed PlaceOf(RectTransform* r) {
+  RectTransform* pr = ParentRect(r);
+  if (!pr) return {CanvasBox(), 1, 1};  // the canvas itself
+  const Placed p = PlaceOf(pr);
+  const float pw = p.box.w() / p.ux, ph = p.box.h() / p.uy;  // the parent's size in its own units
+  const Vector2 aMin = r->anchorMin(), aMax = r->anchorMax(), pivot = r->pivot(), pos = r->anchoredPosition(),
+                delta = r->sizeDelta();
+  const float x0 = aMin.x * pw, x1 = aMax.x * pw, y0 = aMin.y * ph, y1 = aMax.y * ph;
+  const float w = (x1 - x0) + delta.x, h = (y1 - y0) + delta.y;
+  const float px = x0 + (x1 - x0) * pivot.x + pos.x, py = y0 + (y1 - y0) * pivot.y + pos.y;
+  const Vector3 s = r->transform()->localScale();
+  Placed out;
+  out.box = {p.box.x0 + (px - pivot.x * w * s.x) * p.ux, p.box.y0 + (py - pivot.y * h * s.y) * p.uy,
+             p.box.x0 + (px + (1 - pivot.x) * w * s.x) * p.ux, p.box.y0 + (py + (1 - pivot.y) * h * s.y) * p.uy};
+  out.ux = p.ux * s.x;
+  out.uy = p.uy * s.y;
+  return out;
+}
+
+}  // namespace
+
 Box CanvasBox() {
   const int w = Screen::width(), h = Screen::height();
   return {0, 0, 1080, w > 0 ? 1080.f * static_cast<float>(h) / static_cast<float>(w) : 1920.f};
 }
 
-Box BoxOf(RectTransform* r) {
-  if (!r) return {};
-  Transform* parent = r->transform()->parent();
-  RectTransform* pr = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-  if (!pr) return CanvasBox();  // the canvas itself
-  const Box p = BoxOf(pr);
-  const Vector2 aMin = r->anchorMin(), aMax = r->anchorMax(), pivot = r->pivot(), pos = r->anchoredPosition(),
-                delta = r->sizeDelta();
-  const float pw = p.x1 - p.x0, ph = p.y1 - p.y0;
-  const float x0 = p.x0 + aMin.x * pw, x1 = p.x0 + aMax.x * pw, y0 = p.y0 + aMin.y * ph, y1 = p.y0 + aMax.y * ph;
-  const float w = (x1 - x0) + delta.x, h = (y1 - y0) + delta.y;
-  const float px = x0 + (x1 - x0) * pivot.x + pos.x, py = y0 + (y1 - y0) * pivot.y + pos.y;
-  const Vector3 s = r->transform()->localScale();
-  return {px - pivot.x * w * s.x, py - pivot.y * h * s.y, px + (1 - pivot.x) * w * s.x, py + (1 - pivot.y) * h * s.y};
-}
+Box BoxOf(RectTransform* r) { return r ? PlaceOf(r).box : Box{}; }
 
 RectTransform* RectOf(GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
 
 void MoveBy(RectTransform* r, float dx, float dy) {
   if (!r) return;
-  const Vector2 p = r->anchoredPosition();
-  r->SetAnchoredPosition(Vector2(p.x + dx, p.y + dy));
+  // The anchored position is in the parent's units.
+  RectTransform* pr = ParentRect(r);
+  const Placed p = pr ? PlaceOf(pr) : Placed{};
+  const Vector2 at = r->anchoredPosition();
+  r->SetAnchoredPosition(Vector2(at.x + dx / p.ux, at.y + dy / p.uy));
 }
 
 bool Overlap(const Box& a, const Box& b, float gap) {

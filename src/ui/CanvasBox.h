@@ -20,7 +20,7 @@ struct Box {
 Box CanvasBox();              // the whole canvas
 Box BoxOf(RectTransform* r);  // where `r` sits on the canvas
 RectTransform* RectOf(GameObject* o);
-void MoveBy(RectTransform* r, float dx, float dy);  // shifts the anchored position
+void MoveBy(RectTransform* r, float dx, float dy);  // moves it by canvas units (whatever its parents' scale)
 bool Overlap(const Box& a, const Box& b, float gap = 0);  // closer than `gap` on both axes
 
 }  // namespace canvas_box

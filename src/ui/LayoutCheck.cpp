@@ -144,7 +144,7 @@ std::vector<LayoutProblem> FindLayoutProblems(GameObject* canvasRoot, const Layo
   for (size_t i = 0; i < drawn.size(); ++i) {
     const Box b = WorldBox(drawn[i]->rectTransform());
     const bool screenWide = b.x0 <= kSlack && b.y0 <= kSlack && b.x1 >= W - kSlack && b.y1 >= H - kSlack;
-    if (screenWide && drawn[i]->Raycast(Vector2(W / 2, H / 2))) first = i + 1;
+    if (screenWide && (drawn[i]->Raycast(Vector2(W / 2, H / 2)) || drawn[i]->drawnColor().a >= kOpaque)) first = i + 1;
   }
 
   // The controls, in drawing order.

@@ -15,9 +15,9 @@
 //                 corner of the item icon): a label sits either on a picture's plate or clear of it
 //   "overFigure"  a control in front of an area that must stay clear (the menu's figure); `with` names it
 //
-// Layers. Only what a tap can reach is checked. An image that covers the whole screen and catches the
-// pointer (the popup dimmer, the back dimmer behind the settlement and the revive offer, the front fade
-// while it is black) is a layer: every control and text drawn before it is under the layer and out of the
+// Layers. Only what a tap can reach and an eye can see is checked. An image that covers the whole screen
+// and catches the pointer or is drawn at least 30 % opaque (the popup dimmer, the back dimmer behind the
+// settlement and the revive offer, the front fade while the screen fades) is a layer: every control and text drawn before it is under the layer and out of the
 // check, so a popup over its dimmer is not a problem, while the popup's own buttons are checked against each
 // other. Controls and texts that are fully transparent (a fade at 0, the give-up button before it shows)
 // are not seen and not checked.

@@ -375,6 +375,13 @@ private:
   std::set<std::string> reportedMissing_;
   void RememberRest(RectTransform* r);
   void FollowSafeArea();  // lays the screens out again when the engine's safe area changed
+  // Texts of the menu's lower block kept at the readable size however small the block is drawn.
+  void FitMenuTexts();
+  // On the menu: widens the camera's view until the figure stands clear of the mode row above it and the
+  // start control below it (a short screen), and narrows it back when there is room.
+  void FitFigure();
+  float lowerScale_ = 1;                 // the menu's lower block drawn at this size (short screens < 1)
+  std::map<Text*, int> fontRests_;       // authored sizes of the texts FitMenuTexts raised
   std::map<RectTransform*, Vector2> rests_;  // authored positions of what LayOutScreen moves
   bool laidOut_ = false;
   int safeAreaVersion_ = 0;  // the engine's safe-area version laid out last

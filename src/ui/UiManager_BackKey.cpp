@@ -30,6 +30,7 @@ void UiManager::ListenDimmerTap() {
 
 void UiManager::Update() {
   FollowSafeArea();
+  FitFigure();
   if (!BackKeyDown()) return;
   if (!popupNameList.empty()) {
     ClosePopup();

@@ -110,6 +110,7 @@ void UiManager::CreateFigureData_Case(int32_t Count) {
     if (templateRect)
       if (RectTransform* r = card->GetComponent<RectTransform>()) r->SetAnchoredPosition(templateRect->anchoredPosition());
   }
+  FitMenuTexts();  // the copies' texts, on a screen that draws the cards smaller
 }
 
 void UiManager::SwitchFigureData_Case(int32_t index) {

@@ -12,6 +12,7 @@
 // Each run starts again from the positions the elements had before the first one, so a safe area that
 // arrives later (the browser's page tells it once it is shown) lays the screens out afresh.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -19,6 +20,8 @@
 #include "engine/core/Host.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "input/Camera_Ctrl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "data/PlayerStorageData_Ctrl.h"
@@ -38,6 +41,8 @@ using canvas_box::RectOf;
 namespace {
 
 constexpr float kGap = 12;  // canvas units kept between two things a player taps
+constexpr float kStartOverCards = 17;  // the start control's gap above the cards, as authored for 1920
+constexpr float kLeastText = 28;       // canvas units: the least readable text size
 
 RectTransform* Find(GameObject* root, const char* name) {
   GameObject* o = root ? root->FindDescendant(name) : nullptr;
@@ -120,6 +125,22 @@ void UiManager::LayOutScreen() {
   for (auto& [r, p] : rests_) r->SetAnchoredPosition(p);
   laidOut_ = true;
 
+  // A short screen (a 3:4 tablet) has a quarter less height for the same rows: the menu's lower block (the
+  // start control and the cards) is drawn smaller, from 1 at 1920 units down to 0.75 at 1440, and stands
+  // on the banner as before; the start control sits just above the cards. Texts in the block keep the
+  // readable size (FitMenuTexts), the figure above it is fitted by the camera (FitFigure).
+  const float canvasHeight = canvas_box::CanvasBox().y1;
+  lowerScale_ = std::clamp(0.75f + 0.25f * (canvasHeight - 1440.f) / 480.f, 0.75f, 1.f);
+  RectTransform* start = Find(menu, "Start_Button");
+  RectTransform* cards = Find(menu, "Cards_Case");
+  for (RectTransform* r : {start, cards})
+    if (r) r->transform()->SetLocalScale(Vector3(lowerScale_, lowerScale_, 1));
+  if (start && cards && lowerScale_ < 1) {
+    const float cardsTop = BoxOf(cards).y1;
+    MoveBy(start, 0, cardsTop + kStartOverCards - BoxOf(start).y0);
+  }
+  FitMenuTexts();
+
   // The safe area: the rows on the edges move in by the insets. The mode row is one of the top rows.
   for (RectTransform* r : topUis) MoveBy(r, 0, -safeAreaTop);
   for (RectTransform* r : downUis) MoveBy(r, 0, safeAreaBottom);
@@ -160,11 +181,23 @@ void UiManager::LayOutScreen() {
     DropBelow(reviveCase, Find(revive, "Title_Text"), canvasTop - kGap);
   }
   // The prize wheel: its controls above the banner. Where the wheel leaves no room for the back control
-  // under the spin control (a short screen), it stands beside it on the left.
+  // under the spin control (a short screen), it stands beside it on the left; where the wheel with its
+  // pointer and its controls is taller than the room between the banner and the HUD's top band, it is
+  // drawn smaller and stands on the banner.
   if (spin && back && wheel) {
+    wheel->transform()->SetLocalScale(Vector3(1, 1, 1));
     LiftAbove(wheel, spin, floor);
     const Box b = BoxOf(back), sp = BoxOf(spin);
     if (b.y0 < floor) MoveBy(back, (sp.x0 - kGap - b.w() / 2) - b.cx(), sp.cy() - b.cy());
+    RectTransform* pointer = Find(game, "Pointer_Image");
+    auto top = [&] { return std::max(BoxOf(wheel).y1, pointer ? BoxOf(pointer).y1 : 0.f); };
+    auto bottom = [&] { return std::min(BoxOf(spin).y0, BoxOf(back).y0); };
+    const float ceiling = hudBottom - kGap;
+    if (top() > ceiling) {
+      const float s = std::clamp((ceiling - floor) / (top() - bottom()), 0.6f, 1.f);
+      wheel->transform()->SetLocalScale(Vector3(s, s, 1));
+      MoveBy(wheel, 0, floor - bottom());
+    }
   }
   if (Canvas* canvas = GetComponent<Canvas>()) canvas->RefreshLayout();
 }
@@ -198,6 +231,54 @@ bool FigureOnScreen(ClearArea& out) {
 }
 
 }  // namespace
+
+void UiManager::FitMenuTexts() {
+  GameObject* menu = sundries.objectTeam.Get("Panel", "Menu");
+  for (const char* block : {"Start_Button", "Cards_Case"}) {
+    GameObject* root = menu ? menu->FindDescendant(block) : nullptr;
+    if (!root) continue;
+    for (Text* t : root->GetComponentsInChildren<Text>(true)) {
+      auto rest = fontRests_.try_emplace(t, t->fontSize).first->second;
+      const float scale = std::fabs(t->transform()->lossyScale().y) /
+                          std::max(1e-4f, std::fabs(root->transform()->parent()->lossyScale().y));
+      t->fontSize = static_cast<float>(rest) * scale < kLeastText ? static_cast<int>(std::ceil(kLeastText / scale)) : rest;
+    }
+  }
+}
+
+void UiManager::FitFigure() {
+  Camera_Ctrl* cam = Camera_Ctrl::instance;
+  GameObject* menu = sundries.objectTeam.Get("Panel", "Menu");
+  if (!cam) return;
+  // Only the menu's view is widened: the games keep the views they were drawn for.
+  const bool onMenu = menu && menu->activeInHierarchy() && GameManager::instance &&
+                      GameManager::instance->gameState == GameState::Idle;
+  if (!onMenu) {
+    if (cam->sizeFactor != 1) cam->SetSizeFactor(1);
+    return;
+  }
+  ClearArea figure;
+  if (!popupNameList.empty() || !FigureOnScreen(figure)) return;
+  // In canvas units: the figure's box, the start control's top below it, the mode row's bottom above it.
+  const float scale = Screen::width() > 0 ? static_cast<float>(Screen::width()) / 1080.f : 1.f;
+  const float centre = canvas_box::CanvasBox().y1 / 2;  // the camera looks at the middle of the screen
+  const float above = figure.y1 / scale - centre, below = centre - figure.y0 / scale;
+  RectTransform* start = Find(menu, "Start_Button");
+  RectTransform* row = Find(menu, "Mode_Case");
+  float need = 1;
+  const float f = cam->sizeFactor;
+  if (row) {
+    const float room = BoxOf(row).y0 - kGap - centre;
+    if (room > 0 && above > 0) need = std::max(need, above * f / room);
+  }
+  if (start) {
+    const float room = centre - BoxOf(start).y1 - kGap;
+    if (room > 0 && below > 0) need = std::max(need, below * f / room);
+  }
+  if (need > 1) need = std::min(need * 1.02f, 2.f);  // a little room to breathe
+  // Wider at once, back only for a clear change (the figure breathes; the view should not).
+  if (need > f + 0.005f || need < f - 0.05f) cam->SetSizeFactor(need);
+}
 
 LayoutLimits UiManager::layoutLimits() {
   LayoutLimits limits;

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "scenario/scenario_rig.h"
 #include "services/Interface_Ctrl.h"
+#include "ui/LayoutCheck.h"
 #include "ui/ModeRow_Ctrl.h"
 
 using scenario::Game;
@@ -38,7 +39,7 @@ void RunToMenu(Game& game) {
   ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Menu") && game.gm()->gameState == GameState::Idle; }, 400));
   ASSERT_NE(Interface_Ctrl::instance, nullptr);
   Interface_Ctrl::instance->SwitchOtherGame(true);
-  game.Run(2);
+  game.Run(200);  // the fade in and the card's slide are over
 }
 
 }  // namespace
@@ -96,4 +97,45 @@ TEST(ScreenShapes, TheModeRowMovesWithTheTopRowsAndLeavesMoreGamesFree) {
     ASSERT_FALSE(game.record()->otherGameNames.empty());
     EXPECT_EQ(game.record()->otherGameNames.back(), opened);
   }
+}
+
+TEST(ScreenShapes, ASafeAreaThatArrivesLaterLaysTheScreensOutAgain) {
+  // A 19.5:9 phone with a notch and a home bar; the insets come after the first frames, as the browser's
+  // page tells them, and go again (a rotation back, a page without insets).
+  Game game("", 3, scenario::RecordAfterTutorial(), "", nullptr, {1170, 2532});
+  RunToMenu(game);
+  if (HasFatalFailure()) return;
+  auto top = [] { return BoxOf(Find("Public/Top_Case")).y1; };
+  auto start = [] { return BoxOf(Find("Menu/Start_Button")).y0; };
+  auto row = [] { return BoxOf(Find("Menu/Mode_Case")).y1; };
+  const float top0 = top(), start0 = start(), row0 = row();
+  for (const LayoutProblem& p : game.ui()->LayoutProblems()) ADD_FAILURE() << p.kind << " " << p.path << " " << p.with;
+
+  game.engine().SetSafeArea(141, 102);
+  game.Run(2);
+  EXPECT_NEAR(top(), top0 - 141, 1) << "the HUD's top band moves out of the notch";
+  EXPECT_NEAR(row(), row0 - 141, 1) << "the mode row moves with it";
+  EXPECT_NEAR(start(), start0 + 102, 1) << "the start control moves above the home bar";
+  EXPECT_NEAR(game.ui()->safeAreaTop, 141 * 1080.f / 1170.f, 0.01f);  // canvas units
+  for (const LayoutProblem& p : game.ui()->LayoutProblems()) ADD_FAILURE() << p.kind << " " << p.path << " " << p.with;
+
+  game.engine().SetSafeArea(0, 0);
+  game.Run(2);
+  EXPECT_NEAR(top(), top0, 0.5f);
+  EXPECT_NEAR(start(), start0, 0.5f);
+  EXPECT_NEAR(row(), row0, 0.5f);
+}
+
+TEST(ScreenShapes, TheCheckFindsAControlInTheInset) {
+  // The same screen laid out without insets, checked against a notch: the options button and the money
+  // box's row are in it.
+  Game game("", 3, scenario::RecordAfterTutorial(), "", nullptr, {1170, 2532});
+  RunToMenu(game);
+  if (HasFatalFailure()) return;
+  LayoutLimits limits = game.ui()->layoutLimits();
+  limits.safeTop = 200;
+  bool optionsInInset = false;
+  for (const LayoutProblem& p : FindLayoutProblems(game.ui()->gameObject(), limits))
+    optionsInInset = optionsInInset || (p.kind == "safeArea" && p.path == "/Canvas/Panel/Menu/Option_Button");
+  EXPECT_TRUE(optionsInInset);
 }
