@@ -31,7 +31,8 @@ using hoist::backend::TextureCache;
 
 std::unique_ptr<Sprite> Picture(const std::string& colour, int w = 200, int h = 100) {
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-                    std::to_string(h) + "\"><rect width=\"100%\" height=\"100%\" fill=\"" + colour + "\"/></svg>";
+                    std::to_string(h) + "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                    "\" fill=\"" + colour + "\"/></svg>";  // the rasteriser reads no percentages on a rect
   return Sprite::FromBytes("sprites/test_" + colour.substr(1) + ".svg", std::vector<uint8_t>(svg.begin(), svg.end()));
 }
 

@@ -238,6 +238,9 @@ size_t SdlBackend::textureBytes() const {
   return scene_ ? scene_->textureBytes() : (frame_ ? logical : 0);
 }
 
+double SdlBackend::pixelsDrawn() const { return scene_ && drewFrame_ ? scene_->stats().pixels : 0; }
+double SdlBackend::screenPixels() const { return scene_ && drewFrame_ ? scene_->stats().screenPixels : 0; }
+
 void SdlBackend::NoteFirstPresent() {
   if (presentedOnce_) return;
   presentedOnce_ = true;

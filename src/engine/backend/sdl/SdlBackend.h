@@ -62,6 +62,8 @@ public:
   bool drewFrame() const { return drewFrame_; }
   // Bytes of the renderer's textures (sprite rasters, glyph pages and the logical screen).
   size_t textureBytes() const override;
+  double pixelsDrawn() const override;
+  double screenPixels() const override;
 
 private:
   SDL_Rect Letterbox() const;  // where the logical screen sits in the window's output, in output pixels

@@ -32,6 +32,49 @@ void Whiten(SDL_Surface* rgba) {
   }
   SDL_UnlockSurface(rgba);
 }
+// The inked box (alpha above 0) and an opaque box (alpha 255 throughout) of an RGBA32 surface. The opaque
+// box starts as the whole picture and loses its edge rows and columns while they hold a pixel that is not
+// opaque; a picture with a hole inside that box gets none.
+RasterShape Measure(SDL_Surface* rgba) {
+  RasterShape shape;
+  shape.width = rgba->w;
+  shape.height = rgba->h;
+  SDL_LockSurface(rgba);
+  auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
+  int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x)
+      if (alpha(x, y) > 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = y;
+      }
+  if (x1 >= 0) shape.inked = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  int l = 0, t = 0, r = rgba->w - 1, b = rgba->h - 1;
+  auto rowOpaque = [&](int y) {
+    for (int x = l; x <= r; ++x)
+      if (alpha(x, y) != 255) return false;
+    return true;
+  };
+  auto colOpaque = [&](int x) {
+    for (int y = t; y <= b; ++y)
+      if (alpha(x, y) != 255) return false;
+    return true;
+  };
+  for (bool moved = true; moved && l <= r && t <= b;) {
+    moved = false;
+    if (!rowOpaque(t)) { ++t; moved = true; }
+    if (t <= b && !rowOpaque(b)) { --b; moved = true; }
+    if (t <= b && !colOpaque(l)) { ++l; moved = true; }
+    if (t <= b && l <= r && !colOpaque(r)) { --r; moved = true; }
+  }
+  bool whole = l <= r && t <= b;
+  for (int y = t; whole && y <= b; ++y) whole = rowOpaque(y);
+  if (whole) shape.opaque = SDL_Rect{l, t, r - l + 1, b - t + 1};
+  SDL_UnlockSurface(rgba);
+  return shape;
+}
 }  // namespace
 
 void TextureCache::RasterSize(float naturalWidth, float naturalHeight, float dw, float dh, Vector2Int screen, int& w, int& h) {
@@ -112,6 +155,15 @@ SDL_Texture* TextureCache::Solid(uint8_t r, uint8_t g, uint8_t b) {
   return t;
 }
 
+const RasterShape* TextureCache::ShapeOf(SDL_Texture* texture) const {
+  if (texture && (texture == white_ || texture == magenta_)) {
+    static const RasterShape kSolid{4, 4, SDL_Rect{0, 0, 4, 4}, SDL_Rect{0, 0, 4, 4}};
+    return &kSolid;
+  }
+  auto it = shapes_.find(texture);
+  return it == shapes_.end() ? nullptr : &it->second;
+}
+
 SDL_Texture* TextureCache::White() {
   if (!white_) white_ = Solid(255, 255, 255);
   return white_;
@@ -167,6 +219,7 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* rgba, uint64_t key, bool silhouet
   if (silhouette) Whiten(rgba);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, rgba);
   const size_t bytes = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4;
+  if (t) shapes_[t] = Measure(rgba);
   SDL_FreeSurface(rgba);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -193,6 +246,7 @@ void TextureCache::EnforceBudget() {
       if (it->second.lastUsed < frame_ && (victim == textures_.end() || it->second.lastUsed < victim->second.lastUsed))
         victim = it;
     if (victim == textures_.end()) return;  // everything is on screen now: over budget until it leaves
+    shapes_.erase(victim->second.texture);
     SDL_DestroyTexture(victim->second.texture);
     bytes_ -= victim->second.bytes;
     textures_.erase(victim);

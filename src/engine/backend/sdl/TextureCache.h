@@ -31,6 +31,15 @@ class Sprite;
 
 namespace hoist::backend {
 
+// What a raster's pixels look like, found once when it is uploaded: the box of its pixels that are not
+// fully transparent, and a box whose pixels are all fully opaque (empty when there is none worth having).
+// Texture pixels, origin top-left.
+struct RasterShape {
+  int width = 0, height = 0;
+  SDL_Rect inked{0, 0, 0, 0};
+  SDL_Rect opaque{0, 0, 0, 0};
+};
+
 class TextureCache {
 public:
   static constexpr size_t kDefaultBudgetBytes = size_t{48} << 20;
@@ -57,6 +66,8 @@ public:
   // The texture of `sprite` for a drawn size in pixels. PNGs have one texture at their own size. A picture
   // that fails to rasterise is logged once and drawn as the magenta placeholder. Never nullptr.
   SDL_Texture* Get(const Sprite& sprite, float drawnWidth, float drawnHeight);
+  // The shape of a texture this cache handed out (the flat ones are solid); null for any other.
+  const RasterShape* ShapeOf(SDL_Texture* texture) const;
   // The same picture as a white silhouette with the sprite's alpha (the highlight pass of materials).
   SDL_Texture* Silhouette(const Sprite& sprite, float drawnWidth, float drawnHeight);
   SDL_Texture* White();      // 4x4 white
@@ -84,6 +95,7 @@ private:
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
+  std::unordered_map<SDL_Texture*, RasterShape> shapes_;
   uint64_t KeyFor(const Sprite& sprite, int w, int h, bool silhouette) const;
   std::filesystem::path CacheFile(const Sprite& sprite, int w, int h);
   SDL_Surface* MakeSurface(const Sprite& sprite, int w, int h);
