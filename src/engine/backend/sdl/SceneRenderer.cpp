@@ -467,7 +467,8 @@ void SceneRenderer::DrawText(const Text& t) {
   const RectTransform* rt = t.rectTransform();
   if (!rt || t.text.empty()) return;
   Vector3 ls = t.transform()->lossyScale();
-  float scale = std::fabs(ls.y);
+  // Laid out and rasterised at the pixel size the target shows it at; the quads are in logical pixels.
+  float scale = std::fabs(ls.y) * outputScale_;
   if (!(scale > 1e-4f)) return;
   float wanted = static_cast<float>(t.fontSize) * scale;
   if (!(wanted > 0)) return;
@@ -683,6 +684,10 @@ void SceneRenderer::Draw(Scene& scene) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (cam && !covered) DrawWorld(*cam, firstWorld);
   DrawCanvases(firstItem);
+  // Counted in logical pixels; the target has outputScale² as many.
+  const double k = static_cast<double>(outputScale_) * outputScale_;
+  stats_.pixels *= k;
+  stats_.screenPixels *= k;
   ++framesDrawn_;
   if (framesDrawn_ == 1 && prefetch_) PrefetchScene(scene, cam);
 }

@@ -55,6 +55,7 @@ public:
   void DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color);
 
   const RenderStats& stats() const { return stats_; }
+  void RestoreStats(const RenderStats& stats) { stats_ = stats; }
   // Textures made over the renderer's life: sprite rasters and glyph pages.
   int texturesCreated() const { return textures_.texturesCreated() + atlas_.texturesCreated(); }
   TextureCache& textures() { return textures_; }
@@ -66,6 +67,11 @@ public:
   // a run that draws one frame only would wait for work it never uses).
   void SetPrefetch(bool on) { prefetch_ = on; }
   Vector2Int logicalSize() const { return size_; }
+  // Target pixels per logical pixel: the scale the backend set in the renderer's projection (a 540x960
+  // window draws the 1080x1920 logical screen at 0.5). Text is rasterised at its size on the target, and
+  // the pixel count is in target pixels. 1 when drawing into a target of the logical size.
+  void SetOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1; }
+  float outputScale() const { return outputScale_; }
   // Leaves out pixels that cannot show: what an opaque backdrop covers (the clear included), the transparent
   // margins of large pictures, UI items off the screen (on by default; off only to compare the two).
   void SetSkipHidden(bool on) { skipHidden_ = on; }
@@ -142,6 +148,7 @@ private:
   bool clipOn_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
   bool skipHidden_ = true;
+  float outputScale_ = 1;
   bool trimOn_ = false;  // a draw's own clip to its inked box, inside clip_
   SDL_Rect trim_{0, 0, 0, 0};
 };

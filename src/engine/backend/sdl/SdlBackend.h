@@ -63,6 +63,8 @@ public:
   // Bytes of the renderer's textures (sprite rasters, glyph pages and the logical screen).
   size_t textureBytes() const override;
   double pixelsDrawn() const override;
+  // True when frames are drawn straight onto the window (no frame target of the logical size).
+  bool drawsInWindow() const;
   double screenPixels() const override;
 
 private:
@@ -70,6 +72,8 @@ private:
   bool WindowToLogical(float wx, float wy, float& lx, float& ly) const;
   void ToggleFullscreen();
   void Present();
+  // Sets the window as the target with the letterbox's viewport and the logical-to-window scale.
+  void BeginWindowFrame();
   void Draw(Engine& engine);
   void NoteFirstPresent();
 
