@@ -204,6 +204,29 @@ TEST_F(MediaTextureCache, ASmallerWindowGetsSmallerRastersOnTheLaddersSteps) {
   EXPECT_LE(h, 960);
 }
 
+// Memory stays flat through a long game: a texture not drawn for half a minute goes even under the budget,
+// and comes back when it is drawn again.
+TEST_F(MediaTextureCache, ATextureNotDrawnForHalfAMinuteGoesEvenUnderTheBudget) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto shown = Picture("#ff0000"), idle = Picture("#00ff00");
+  cache.Get(*shown, 200, 100);
+  const size_t one = cache.textureBytes();
+  cache.Get(*idle, 200, 100);
+  for (uint64_t i = 0; i < TextureCache::kIdleFrames - 64; ++i) {
+    cache.BeginFrame();
+    cache.Get(*shown, 200, 100);
+  }
+  EXPECT_EQ(cache.textureCount(), 2u) << "not yet idle for long enough";
+  for (int i = 0; i < 200; ++i) {
+    cache.BeginFrame();
+    cache.Get(*shown, 200, 100);
+  }
+  EXPECT_EQ(cache.textureCount(), 1u);
+  EXPECT_EQ(cache.textureBytes(), one);
+  cache.Get(*idle, 200, 100);
+  EXPECT_EQ(cache.textureCount(), 2u);
+}
+
 TEST_F(MediaTextureCache, APrefetchedPictureCostsItsFrameNoRasterising) {
   TextureCache cache(renderer(), {1080, 1920});
   auto red = Picture("#ff0000");

@@ -225,7 +225,7 @@ bool SceneRenderer::PlaceSprite(const Camera& cam, const WorldItem& item, Sprite
   return true;
 }
 
-void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item) {
+void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item, bool opaqueCover) {
   SpritePlacement pl;
   if (!PlaceSprite(cam, item, pl)) return;
   const SpriteRenderer& r = *item.renderer;
@@ -238,7 +238,10 @@ void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item) {
   if (!BeginTrim(pl.quad, 4, kQuad, 6, textures_.ShapeOf(tex))) return;  // nothing inked lands on the screen
   SDL_SetTextureColorMod(tex, Channel(c.r), Channel(c.g), Channel(c.b));
   SDL_SetTextureAlphaMod(tex, Channel(c.a));
+  // Every pixel of the backdrop's screen is opaque: blending would give the same pixels, at a cost.
+  if (opaqueCover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_RenderCopyExF(renderer_, tex, nullptr, &pl.dst, pl.angle, &pl.centre, static_cast<SDL_RendererFlip>(pl.flip));
+  if (opaqueCover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   CountTriangles(pl.quad, kQuad, 6);
   float high = mat->highlight();
   if (high > 0) {
@@ -380,7 +383,7 @@ void SceneRenderer::SortWorld() {
   });
 }
 
-void SceneRenderer::DrawWorld(const Camera& cam, size_t first) {
+void SceneRenderer::DrawWorld(const Camera& cam, size_t first, bool firstCovers) {
   const SpriteMask* sceneMask = masks_.empty() ? nullptr : masks_.front();
   for (size_t k = first; k < world_.size(); ++k) {
     const WorldItem& item = world_[k];
@@ -394,7 +397,7 @@ void SceneRenderer::DrawWorld(const Camera& cam, size_t first) {
     } else {
       SetClip(nullptr);
     }
-    if (item.renderer) DrawSprite(cam, item);
+    if (item.renderer) DrawSprite(cam, item, firstCovers && k == first);
     else DrawParticles(*item.particles, &cam);
   }
   SetClip(nullptr);
@@ -682,7 +685,7 @@ void SceneRenderer::Draw(Scene& scene) {
     stats_.pixels += stats_.screenPixels;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (cam && !covered) DrawWorld(*cam, firstWorld);
+  if (cam && !covered) DrawWorld(*cam, firstWorld, !clear);
   DrawCanvases(firstItem);
   // Counted in logical pixels; the target has outputScale² as many.
   const double k = static_cast<double>(outputScale_) * outputScale_;

@@ -99,9 +99,10 @@ private:
   void SortWorld();
   // The index of the last world item that covers the whole screen with opaque pixels (world_.size() for none).
   size_t WorldCover(const Camera& cam);
-  void DrawWorld(const Camera& cam, size_t first);
+  // From world item `first`; `firstCovers`: that item is the opaque backdrop (drawn without blending).
+  void DrawWorld(const Camera& cam, size_t first, bool firstCovers);
   bool PlaceSprite(const Camera& cam, const WorldItem& item, SpritePlacement& out) const;
-  void DrawSprite(const Camera& cam, const WorldItem& item);
+  void DrawSprite(const Camera& cam, const WorldItem& item, bool opaqueCover = false);
   // Clips the next draw (a mesh with texture coordinates) to where its texture has ink, when that is
   // worth it: a large picture with wide transparent margins. False when nothing inked lands on the
   // screen (the draw can be skipped). EndTrim puts the clip back.

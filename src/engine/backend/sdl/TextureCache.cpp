@@ -308,6 +308,20 @@ void TextureCache::Prefetch(const Sprite& sprite, float drawnWidth, float drawnH
 
 void TextureCache::BeginFrame(int64_t uploadPixels) {
   ++frame_;
+  // A texture not drawn for a while goes even under the budget (made again, from the disk cache when there
+  // is one, if it comes back): memory stays flat through a long game instead of filling up to the budget.
+  if (frame_ % 64 == 0) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->second.lastUsed + kIdleFrames < frame_) {
+        shapes_.erase(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   if (!worker_) return;
   worker_->TakeFinished(finished_);
   size_t i = 0;

@@ -43,6 +43,8 @@ struct RasterShape {
 class TextureCache {
 public:
   static constexpr size_t kDefaultBudgetBytes = size_t{48} << 20;
+  // Frames a texture may go undrawn before it is dropped even under the budget: 30 s at 80 frames a second.
+  static constexpr uint64_t kIdleFrames = 2400;
 
   // `screen` caps raster sizes (0 x 0: only the 4096-pixel limit).
   explicit TextureCache(SDL_Renderer* renderer, Vector2Int screen = {0, 0});
