@@ -79,49 +79,6 @@ TEST(TextureCacheRasterSize, NoRasterIsLargerThanTheScreen) {
   }
 }
 
-TEST_F(MediaTextureCache, ARasterIsKeptOnDiskAndReadBackByTheNextStart) {
-  TempDir dir;
-  auto red = Picture("#ff0000");
-  {
-    TextureCache first(renderer(), {1080, 1920});
-    first.SetDiskCache(dir.path);
-    first.Get(*red, 200, 100);
-    EXPECT_EQ(first.rastersMade(), 1);
-    EXPECT_EQ(first.rastersRead(), 0);
-  }  // the write finishes before the cache is gone
-  int files = 0;
-  for (const auto& f : fs::directory_iterator(dir.path)) {
-    EXPECT_EQ(f.path().extension(), ".png") << f.path();  // no temporary file left behind
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
-  {
-    TextureCache again(renderer(), {1080, 1920});
-    again.SetDiskCache(dir.path);
-    again.Get(*red, 200, 100);
-    EXPECT_EQ(again.rastersMade(), 0);
-    EXPECT_EQ(again.rastersRead(), 1);
-    // Another size, or another picture, is not in the cache yet.
-    auto blue = Picture("#0000ff");
-    again.Get(*red, 400, 200);
-    again.Get(*blue, 200, 100);
-    EXPECT_EQ(again.rastersMade(), 2);
-  }
-  // A broken file is not trusted: the picture is rasterised again (and the file mended).
-  for (const auto& f : fs::directory_iterator(dir.path)) std::ofstream(f.path(), std::ios::trunc) << "not a png";
-  {
-    TextureCache broken(renderer(), {1080, 1920});
-    broken.SetDiskCache(dir.path);
-    broken.Get(*red, 200, 100);
-    EXPECT_EQ(broken.rastersMade(), 1);
-    EXPECT_EQ(broken.rastersRead(), 0);
-  }
-  TextureCache mended(renderer(), {1080, 1920});
-  mended.SetDiskCache(dir.path);
-  mended.Get(*red, 200, 100);
-  EXPECT_EQ(mended.rastersRead(), 1);
-}
-
 TEST_F(MediaTextureCache, OverTheBudgetTheLeastRecentlyDrawnTexturesGo) {
   TextureCache cache(renderer(), {1080, 1920});
   auto a = Picture("#ff0000"), b = Picture("#00ff00"), c = Picture("#0000ff");

@@ -80,7 +80,6 @@ bool SdlBackend::OpenDisplay(std::string& error) {
   if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
   scene_ = std::make_unique<SceneRenderer>(renderer_, options_.logical);
   if (frame_) scene_->SetHeldTextureBytes(static_cast<size_t>(options_.logical.x) * static_cast<size_t>(options_.logical.y) * 4);
-  scene_->textures().SetDiskCache(options_.rasterCacheDir);
   scene_->SetPrefetch(options_.prefetch);
   char line[160];
   std::snprintf(line, sizeof line, "renderer: %s, screen %dx%d, %s", driverName(), options_.logical.x, options_.logical.y,
@@ -432,10 +431,14 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
 #ifndef __EMSCRIPTEN__
-  // Both run on the texture cache's worker thread. The browser build has no threads (and its data folder is
-  // copied to IndexedDB on every save), so there pictures are rasterised when first drawn.
-  if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
+  // On the texture cache's worker thread. The browser build has no threads, so there pictures are rasterised
+  // when first drawn.
   so.prefetch = !o.headless;
+  // Rasters were once kept on disk between starts; a warm start was no faster, so the folder goes.
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(o.dataDir / "raster-cache", ec);
+  }
 #endif
   so.reportFirstPresent = o.reportFirstPresent;
   auto b = std::make_unique<SdlBackend>(so);

@@ -30,8 +30,6 @@ struct SdlBackendOptions {
   // Headless only: false draws just once, when the screenshot is taken (the host's `--screenshot` runs,
   // where nothing else looks at the frames in between); true draws every frame (tests, benchmarks).
   bool drawEveryFrame = true;
-  // Rasterised pictures are kept here between runs (empty: none); see TextureCache.
-  std::filesystem::path rasterCacheDir;
   // Rasterise what later frames may show in the background after the first frame (window runs).
   bool prefetch = false;
   // Print when the first frame was presented (stderr), for start-up benchmarks.

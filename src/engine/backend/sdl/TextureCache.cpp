@@ -15,15 +15,6 @@ namespace {
 constexpr int kMaxSide = 4096;
 constexpr uint64_t kSilhouetteBit = 1ull << 31;
 
-uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 void Whiten(SDL_Surface* rgba) {
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
@@ -114,8 +105,6 @@ TextureCache::~TextureCache() {
   if (magenta_) SDL_DestroyTexture(magenta_);
 }
 
-void TextureCache::SetDiskCache(std::filesystem::path folder) { diskCache_ = std::move(folder); }
-
 RasterWorker& TextureCache::Worker() {
   if (!worker_) worker_ = std::make_unique<RasterWorker>();
   return *worker_;
@@ -179,24 +168,8 @@ uint64_t TextureCache::KeyFor(const Sprite& sprite, int w, int h, bool silhouett
          (static_cast<uint64_t>(w & 0x7FFF) << 16) | static_cast<uint64_t>(h & 0xFFFF);
 }
 
-std::filesystem::path TextureCache::CacheFile(const Sprite& sprite, int w, int h) {
-  if (diskCache_.empty() || sprite.kind != ImageKind::Svg) return {};
-  auto it = contentHash_.find(sprite.id());
-  if (it == contentHash_.end()) it = contentHash_.emplace(sprite.id(), HashBytes(sprite.bytes)).first;
-  char name[64];
-  std::snprintf(name, sizeof name, "%016llx-%dx%d.png", static_cast<unsigned long long>(it->second), w, h);
-  return diskCache_ / name;
-}
-
 SDL_Surface* TextureCache::MakeSurface(const Sprite& sprite, int w, int h) {
   const bool svg = sprite.kind == ImageKind::Svg;
-  std::filesystem::path file = CacheFile(sprite, w, h);
-  if (svg) {
-    if (SDL_Surface* cached = ReadCachedRaster(file, w, h)) {
-      ++read_;
-      return cached;
-    }
-  }
   std::string error;
   SDL_Surface* rgba = RasterisePicture(sprite.bytes, svg, w, h, &error);
   if (!rgba) {
@@ -205,13 +178,7 @@ SDL_Surface* TextureCache::MakeSurface(const Sprite& sprite, int w, int h) {
     sprite.valid = false;
     return nullptr;
   }
-  if (svg) {
-    ++made_;
-    if (!file.empty()) {
-      // The worker writes a copy; the render thread goes on with the original at once.
-      if (SDL_Surface* copy = SDL_DuplicateSurface(rgba)) Worker().Save(copy, std::move(file));
-    }
-  }
+  if (svg) ++made_;
   return rgba;
 }
 
@@ -273,8 +240,7 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, float drawnWidth, float dra
       Worker().WaitFor(key, d);
     }
     rgba = d.surface;
-    if (d.rasterised) ++made_;
-    else if (rgba) ++read_;
+    if (rgba) ++made_;
   }
   if (!rgba) rgba = MakeSurface(sprite, w, h);
   if (!rgba) return Magenta();
@@ -303,7 +269,7 @@ void TextureCache::Prefetch(const Sprite& sprite, float drawnWidth, float drawnH
   const uint64_t key = KeyFor(sprite, w, h, false);
   if (textures_.count(key) || inFlight_.count(key)) return;
   inFlight_.insert(key);
-  Worker().Rasterise(key, std::make_shared<const std::vector<uint8_t>>(sprite.bytes), true, w, h, CacheFile(sprite, w, h));
+  Worker().Rasterise(key, std::make_shared<const std::vector<uint8_t>>(sprite.bytes), true, w, h);
 }
 
 void TextureCache::BeginFrame(int64_t uploadPixels) {
@@ -329,14 +295,13 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
     RasterWorker::Done& d = finished_[i];
     inFlight_.erase(d.key);
     if (!d.surface) continue;  // it will log its error when it is drawn
-    if (d.rasterised) ++made_;
-    else ++read_;
+    ++made_;
     uploadPixels -= static_cast<int64_t>(d.surface->w) * d.surface->h;
     if (textures_.count(d.key)) {
       SDL_FreeSurface(d.surface);
       continue;
     }
-    // A prefetched picture waits on the disk (when there is a disk cache) rather than crowd the budget.
+    // A prefetched picture that would crowd the budget is dropped (it is rasterised when first drawn).
     const size_t bytes = static_cast<size_t>(d.surface->w) * static_cast<size_t>(d.surface->h) * 4;
     if (bytes_ + reserved_ + bytes > budget_ / 2) {
       SDL_FreeSurface(d.surface);

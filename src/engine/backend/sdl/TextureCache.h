@@ -5,9 +5,7 @@
 // screen: a picture drawn bigger (a backdrop that overhangs the view) is rasterised to fit the screen and
 // drawn scaled up.
 //
-// With a disk cache folder, every new raster is also written there as a PNG named by the picture's content
-// and size, and a later start reads the PNG instead of rasterising again. Writing happens on a background
-// thread, which also rasterises what Prefetch asks for (pictures the screen will show later), so such a
+// A background thread rasterises what Prefetch asks for (pictures the screen will show later), so such a
 // picture costs its frame only the texture upload.
 //
 // The textures stay under a budget (48 MB by default, counting the textures its owner holds besides the
@@ -52,9 +50,6 @@ public:
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // Keeps rasters as PNGs in `folder` (created when first written); empty: no disk cache.
-  void SetDiskCache(std::filesystem::path folder);
-  const std::filesystem::path& diskCache() const { return diskCache_; }
   void SetBudget(size_t bytes) { budget_ = bytes; }
   // Bytes of textures held outside the cache (a frame target, glyph pages) that count against the budget.
   void SetReservedBytes(size_t bytes) { reserved_ = bytes; }
@@ -85,7 +80,6 @@ public:
   int texturesCreated() const { return created_; }  // over the cache's life, for the "no texture per frame" check
   size_t textureBytes() const { return bytes_; }     // pixels held in the cache's textures, 4 bytes each
   size_t textureCount() const { return textures_.size(); }
-  int rastersRead() const { return read_; }          // rasters read from the disk cache instead of made
   int rastersMade() const { return made_; }          // SVG rasterisations (on either thread)
   static int StepFor(float pixels);                  // the ladder step for a size (exposed for tests)
   // The raster size of an SVG drawn at dw x dh on a screen of `screen` pixels (0 x 0: no screen cap).
@@ -99,7 +93,6 @@ private:
   };
   std::unordered_map<SDL_Texture*, RasterShape> shapes_;
   uint64_t KeyFor(const Sprite& sprite, int w, int h, bool silhouette) const;
-  std::filesystem::path CacheFile(const Sprite& sprite, int w, int h);
   SDL_Surface* MakeSurface(const Sprite& sprite, int w, int h);
   SDL_Texture* Upload(SDL_Surface* rgba, uint64_t key, bool silhouette);
   SDL_Texture* Find(uint64_t key);
@@ -110,11 +103,9 @@ private:
   SDL_Renderer* renderer_;
   Vector2Int screen_;
   std::unordered_map<uint64_t, Entry> textures_;
-  std::unordered_map<uint32_t, uint64_t> contentHash_;  // sprite id -> hash of its bytes
   std::unordered_set<uint64_t> inFlight_;               // keys the worker is making
   std::vector<RasterWorker::Done> finished_;
   std::unique_ptr<RasterWorker> worker_;
-  std::filesystem::path diskCache_;
   SDL_Texture* white_ = nullptr;
   SDL_Texture* magenta_ = nullptr;
   size_t budget_ = kDefaultBudgetBytes;
@@ -124,7 +115,6 @@ private:
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   int created_ = 0;
-  int read_ = 0;
   int made_ = 0;
 };
 
