@@ -2,6 +2,8 @@
 // runs (no one taps, so the gauge swings on), and the heap allocations such a steady frame makes.
 //   AutoArrowGaugeFrame  the game frame; fails unless the gauge really moved in (nearly) every timed frame
 //                        and the game is still running at the end
+//   IdleMenuFrame        the idle menu of a returning player (nothing pressed): the steadiest frame the
+//                        player meets, with every menu button asking whether it may be used
 //   IdleShapeFrame       the same shape without the game: every object of the game scene (active or not,
 //                        same tree) with as many components, each in the same frame phases as the one it
 //                        stands for but doing nothing. The engine's own cost of a scene this size; its
@@ -154,6 +156,28 @@ void BM_AutoArrowGaugeFrame(benchmark::State& state) {
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutoArrowGaugeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_IdleMenuFrame(benchmark::State& state) {
+  auto engine = bench::LoadGame();
+  if (!engine || !bench::RunToMenu(*engine)) {
+    state.SkipWithError("the game scene did not reach the idle menu");
+    return;
+  }
+  engine->RunFrames(240);  // past the menu's fade in
+  long long frames = 0;
+  long long before = bench::HeapAllocations();
+  const double t0 = ThreadCpuUs();
+  for (auto _ : state) {
+    engine->Frame();
+    ++frames;
+  }
+  const double us = (ThreadCpuUs() - t0) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(frames);
+  state.counters["cpu_us"] = us;
+  if (GameManager::instance->gameState != GameState::Idle) state.SkipWithError("the menu left its idle state");
+}
+BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_IdleShapeFrame(benchmark::State& state) {
   if (g_shape.parent.empty()) {

@@ -2,14 +2,19 @@
 // of one frame and the heap allocations it makes.
 //
 //   BM_RhythmTwelveNotesSliding  twelve notes slide and nothing spawns or resolves: the steady frame
+//   BM_RhythmNoteCost            the CPU time one live note adds to a frame: the sliding frame timed with the
+//                                twelve notes stepped, then with none of them stepped, the difference over twelve
 //   BM_RhythmNoteStream          a note every 1/12 s, each expiring unplayed a second later: about twelve
 //                                live notes, one spawn (from the pool) and one miss every ~7 frames
 //
 //   ./dev exec bench_rhythm_frame      (or ./dev bench BM_Rhythm)
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +86,47 @@ void BM_RhythmTwelveNotesSliding(benchmark::State& state) {
   if (static_cast<int>(mode->rhythmDatas.size()) != kLiveNotes) state.SkipWithError("notes were lost");
 }
 BENCHMARK(BM_RhythmTwelveNotesSliding)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+void BM_RhythmNoteCost(benchmark::State& state) {
+  auto engine = RunningRhythm();
+  Mode_Rhythm_0* mode = Rhythm();
+  if (!engine || !mode) {
+    state.SkipWithError("the game scene did not start a rhythm game with live notes");
+    return;
+  }
+  for (int& cell : mode->clipScoreData.datas) cell = 0;
+  const float now = Public_Ctrl::runTime;
+  for (RhythmPack_0& p : mode->rhythmDatas) {
+    p.time = 600;
+    p.createTime = now - p.progress / RhythmPack_0::kEnd * p.time;
+  }
+  engine->RunFrames(10);
+  constexpr int kFrames = 20000;
+  double withNotes = 0, without = 0;
+  for (auto _ : state) {
+    double t0 = ThreadCpuUs();
+    engine->RunFrames(kFrames);
+    withNotes = (ThreadCpuUs() - t0) / kFrames;
+    std::vector<std::function<void(RhythmPack_0&)>> steps;
+    for (RhythmPack_0& p : mode->rhythmDatas) steps.push_back(std::move(p.runEvent));
+    for (RhythmPack_0& p : mode->rhythmDatas) p.runEvent = nullptr;
+    t0 = ThreadCpuUs();
+    engine->RunFrames(kFrames);
+    without = (ThreadCpuUs() - t0) / kFrames;
+    for (size_t i = 0; i < steps.size(); ++i) mode->rhythmDatas[i].runEvent = std::move(steps[i]);
+  }
+  if (static_cast<int>(mode->rhythmDatas.size()) != kLiveNotes) state.SkipWithError("notes were lost");
+  state.counters["frame_us_12_notes"] = withNotes;
+  state.counters["frame_us_unstepped"] = without;
+  state.counters["us_per_note"] = (withNotes - without) / kLiveNotes;
+}
+BENCHMARK(BM_RhythmNoteCost)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RhythmNoteStream(benchmark::State& state) {
   auto engine = RunningRhythm();

@@ -3,7 +3,8 @@
 // GPU) and to the end of the whole process. Three kinds of start, interleaved run by run so they share the
 // machine's load:
 //   game cold   an empty data folder: every picture is rasterised
-//   game warm   the data folder of the previous run: nothing changed, the rasters come from its cache
+//   game warm   the data folder of the previous run (its saved game; pictures are rasterised again, as
+//               there is no raster cache: this start shows what such a cache could still win)
 //   hello       the smallest sample scene (samples/hello.json): the GL set-up and the process itself
 // Prints medians (and the spread) in ms and the ratios to the smallest sample's medians.
 //

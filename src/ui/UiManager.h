@@ -201,9 +201,14 @@ public:
   Vector3 GetWheelSurfCentreScreenPos();     // the wheel's middle, screen pixels
   void ShowHideTossUpEnergy_Case(bool isSwitch);
   void SetTossUpEnergy_Text(const std::string& content);
-  void SetTossUpLastRecord(float PosY, const std::string& content);
-  void SetTossUpBestRecord(float PosY, const std::string& content);
-  void SetTossUpCurrentRecord(float PosY, const std::string& content);
+  // A record marker at height PosY (screen pixels) labelled with `height` as "12.3M" (FormatTossUpHeight);
+  // the label is formatted again only when its shown tenth of a metre changes.
+  void SetTossUpLastRecord(float PosY, float height);
+  void SetTossUpBestRecord(float PosY, float height);
+  void SetTossUpCurrentRecord(float PosY, float height);
+  // A toss height (scene value, 0.01 per metre) as "12.3M" into `out`, reusing its storage; NaN and
+  // infinities read 0.
+  static void FormatTossUpHeight(float height, std::string& out);
   Vector3 GetTossUpLastRecordPos();
   Vector3 GetTossUpBestRecordPos();
   void SetSpeedLine(bool isSwitch, float time);
@@ -307,8 +312,12 @@ private:
       GameObject* object = nullptr;
       RectTransform* rect = nullptr;
       Text* text = nullptr;             // its "Text"
+      std::string label;                // what it shows, and the tenth of a metre (with its sign) it says
+      double shownTenths = 0;
+      bool shownNegative = false, shown = false;
     } markers[3];                       // "LastRecord_Image", "BestRecord_Image", "CurrentRecord_Case"
   };
+  static void ShowTossUpHeight(TossUpParts::Marker& m, float height);
   struct RhythmParts {  // inside "Rythm_Case_0"
     RectTransform* caseRect = nullptr;  // the strip itself
     GameObject* stages = nullptr;       // "RythmStages_Case", the notes' parent

@@ -43,6 +43,10 @@ public:
   virtual Vector2Int screenSize() const { return {1080, 1920}; }
   // Bytes of the textures the backend holds now (0 for a backend that draws nothing).
   virtual size_t textureBytes() const { return 0; }
+  // Pixels the last drawn frame covered (its clear and every draw, overlaps counted each time) and the
+  // pixels of its target; 0 and 0 for a backend that draws nothing.
+  virtual double pixelsDrawn() const { return 0; }
+  virtual double screenPixels() const { return 0; }
   virtual void Close() {}
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -160,6 +161,10 @@ Json Engine::DumpState() {
   j["roundIndex"] = nullptr;
   j["playerData"] = nullptr;
   j["textureBytes"] = backend_->textureBytes();
+  // Pixels the last drawn frame covered and that over the screen's pixels (null without a drawn frame).
+  const double drawn = backend_->pixelsDrawn(), screen = backend_->screenPixels();
+  j["pixelsDrawn"] = screen > 0 ? Json(std::llround(drawn)) : Json(nullptr);
+  j["overdraw"] = screen > 0 ? Json(std::round(drawn / screen * 1000) / 1000) : Json(nullptr);
   if (stateProvider_) stateProvider_(j);
   Json log = Json::array();
   for (const auto& line : log_.lines()) log.push_back(line);

@@ -94,6 +94,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   else if (scene) scene->AddRoot(this);
   TreeChanged();
+  ++parentingVersion_;
   if (worldPositionStays) {
     Vector3 above = parent_ ? parent_->eulerAngles() : Vector3();
     localEuler_ = worldEuler - above;

@@ -48,6 +48,9 @@ public:
   // that depends on the tree's shape (the UI canvas) compares it to skip a pass when nothing moved.
   static uint64_t treeVersion() { return treeVersion_; }
   static void TreeChanged() { ++treeVersion_; }
+  // Grows whenever an object moves to another parent (SetParent, DetachChildren): what a component found
+  // among its ancestors stays true until then. Creating and destroying objects do not move those that stay.
+  static uint64_t parentingVersion() { return parentingVersion_; }
   Transform* GetChild(int index) const;  // null when out of range
   const std::vector<Transform*>& children() const { return children_; }
   // Relative path "a/b/c" of descendants by name; at each step the first child with the name wins.
@@ -89,4 +92,5 @@ private:
   mutable Matrix4x4 world_;
   mutable bool dirty_ = true;
   static inline uint64_t treeVersion_ = 0;
+  static inline uint64_t parentingVersion_ = 0;
 };

@@ -3,6 +3,7 @@
 // screen: its Transform sits at the screen centre with the scaler's scale factor as its scale, and its
 // RectTransform is the screen divided by that factor (1080 canvas units across at factor 1). Every element
 // under it therefore has screen pixels (origin bottom-left) as its world space.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -82,10 +83,20 @@ public:
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
+  CanvasGroup() { ++population_; }
+  ~CanvasGroup() override { ++population_; }
+
+  // Grows whenever a group is made or freed: a widget's list of the groups above it stays right until then
+  // (or until an object changes parent, Transform::parentingVersion).
+  static uint64_t populationVersion() { return population_; }
+
   template <class V> void Reflect(V& v) {
     v("alpha", alpha);
     v("interactable", interactable);
     v("blocksRaycasts", blocksRaycasts);
     v("ignoreParentGroups", ignoreParentGroups);
   }
+
+private:
+  static inline uint64_t population_ = 0;
 };

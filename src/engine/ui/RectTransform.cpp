@@ -8,12 +8,25 @@ Rect RectTransform::ScreenRect() {
   return Rect(-w / 2, -h / 2, w, h);
 }
 
+void RectTransform::Measure() const {
+  const Vector2Int screen(Screen::width(), Screen::height());
+  // The versions first: a freed parent element bumps the layout version before its pointer could be read.
+  if (measuredLayout_ == version_ && measuredParenting_ == Transform::parentingVersion() && measuredScreen_ == screen &&
+      (!parentRt_ || parentRt_->IsValid()))
+    return;
+  const Transform* p = transform()->parent();
+  parentRt_ = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  parentRect_ = parentRt_ ? parentRt_->rect() : ScreenRect();
+  rect_ = RectIn(parentRect_);
+  measuredLayout_ = version_;
+  measuredParenting_ = Transform::parentingVersion();
+  measuredScreen_ = screen;
+}
+
 Rect RectTransform::parentRect() const {
-  const Transform* p = gameObject() ? transform()->parent() : nullptr;
-  if (p) {
-    if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) return prt->rect();
-  }
-  return ScreenRect();
+  if (!gameObject()) return ScreenRect();
+  Measure();
+  return parentRect_;
 }
 
 Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(parentRect()); }
@@ -24,7 +37,11 @@ Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
   return {pr.x + pr.width * ax, pr.y + pr.height * ay};
 }
 
-Rect RectTransform::rect() const { return RectIn(parentRect()); }
+Rect RectTransform::rect() const {
+  if (!gameObject()) return RectIn(ScreenRect());
+  Measure();
+  return rect_;
+}
 
 Rect RectTransform::RectIn(const Rect& pr) const {
   float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
@@ -86,6 +103,7 @@ void RectTransform::SetAnchorMin(Vector2 a) {
   ++version_;
   Vector2 ap = anchoredPosition();
   anchorMin_ = a;
+  ++version_;  // again: reading the anchored position above measured the old rectangle
   anchoredPosition_ = ap;
   Apply();
 }
@@ -94,6 +112,7 @@ void RectTransform::SetAnchorMax(Vector2 a) {
   ++version_;
   Vector2 ap = anchoredPosition();
   anchorMax_ = a;
+  ++version_;  // again: reading the anchored position above measured the old rectangle
   anchoredPosition_ = ap;
   Apply();
 }
@@ -102,6 +121,7 @@ void RectTransform::SetPivot(Vector2 p) {
   ++version_;
   Vector2 ap = anchoredPosition();
   pivot_ = p;
+  ++version_;  // again: reading the anchored position above measured the old rectangle
   anchoredPosition_ = ap;
   Apply();
 }
@@ -110,6 +130,7 @@ void RectTransform::SetSizeDelta(Vector2 s) {
   ++version_;
   Vector2 ap = anchoredPosition();
   sizeDelta_ = s;
+  ++version_;  // again: reading the anchored position above measured the old rectangle
   anchoredPosition_ = ap;
   Apply();
 }

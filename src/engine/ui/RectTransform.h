@@ -13,6 +13,10 @@ class RectTransform : public Component {
 public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
+  // Made or freed, an element changes what its children measure (a parent without one is the screen).
+  RectTransform() { ++version_; }
+  ~RectTransform() override { ++version_; }
+
   template <class V> void Reflect(V& v) {
     SyncFromTransform();
     v("anchorMin", anchorMin_);
@@ -45,7 +49,7 @@ public:
   Vector3 WorldCentre() const;  // the middle of the world corners (screen pixels on a screen-space canvas), z 0
 
   // Grows with every change that can move another element: anchors, pivot or size set, fields read or
-  // copied, an element enabled. Moving an element (its anchored position) does not count: the elements
+  // copied, an element made, freed or enabled. Moving an element (its anchored position) does not count: the elements
   // under it are placed in its rectangle, which does not move with it.
   static uint64_t layoutVersion() { return version_; }
   void OnEnable() override { ++version_; }
@@ -69,6 +73,10 @@ private:
   void SyncFromTransform();
   Vector2 AnchorReference() const;
   Vector2 AnchorReferenceIn(const Rect& parent) const;
+  // The parent's rectangle and this one, measured once and again only when the layout version, the
+  // parenting version or the screen changed, or the parent's rectangle component was destroyed: moving
+  // a note or a marker every frame no longer walks up to the canvas each time.
+  void Measure() const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -77,6 +85,10 @@ private:
   Vector2 sizeDelta_{100, 100};
   mutable Vector2 lastReference_;
   mutable bool applied_ = false;
+  mutable const RectTransform* parentRt_ = nullptr;
+  mutable Rect parentRect_, rect_;
+  mutable uint64_t measuredLayout_ = ~0ull, measuredParenting_ = ~0ull;
+  mutable Vector2Int measuredScreen_;
   static inline uint64_t version_ = 0;
 };
 

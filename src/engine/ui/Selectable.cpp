@@ -7,14 +7,23 @@
 
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
-  // Walked by hand every frame: GetComponents would build a list each time.
-  for (const Transform* t = transform(); t; t = t->parent()) {
-    for (const auto& c : t->gameObject()->components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!g || !g->IsValid() || !g->enabled()) continue;
-      if (!g->interactable) return false;
-      if (g->ignoreParentGroups) return true;
-    }
+  const GameObject* owner = gameObject();
+  if (!owner) return true;
+  // The versions first: a freed group bumps the population before its pointer could be read here.
+  if (groupsPopulation_ != CanvasGroup::populationVersion() || groupsParenting_ != Transform::parentingVersion() ||
+      groupsOwner_ != owner) {
+    groups_.clear();
+    for (const Transform* t = transform(); t; t = t->parent())
+      for (const auto& c : t->gameObject()->components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) groups_.push_back(g);
+    groupsPopulation_ = CanvasGroup::populationVersion();
+    groupsParenting_ = Transform::parentingVersion();
+    groupsOwner_ = owner;
+  }
+  for (const CanvasGroup* g : groups_) {
+    if (!g->IsValid() || !g->enabled()) continue;
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) return true;
   }
   return true;
 }

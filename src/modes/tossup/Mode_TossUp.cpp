@@ -1,7 +1,6 @@
 #include "modes/tossup/Mode_TossUp.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "data/PlayerStorageData.h"
 #include "data/PlayerStorageData_Ctrl.h"
@@ -90,13 +89,7 @@ bool Mode_TossUp::CheckScene() {
   return false;
 }
 
-void Mode_TossUp::FormatMetres(float value, std::string& out) {
-  char buf[32];
-  float metres = value * 100;
-  if (!std::isfinite(metres)) metres = 0;
-  int n = std::snprintf(buf, sizeof buf, "%.1fM", static_cast<double>(metres));
-  out.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
-}
+void Mode_TossUp::FormatMetres(float value, std::string& out) { UiManager::FormatTossUpHeight(value, out); }
 
 float Mode_TossUp::PayoutFactor(int touches, int energyCount) {
   float base = static_cast<float>(energyCount) * 0.4f;
@@ -440,15 +433,12 @@ void Mode_TossUp::LateRunGame() {
     lastY = Y + std::abs(currentTopValue - v) * speed;
     bestY = Y + std::abs(bestTopValue - v) * speed;
   }
-  FormatMetres(currentTopValue, lastText_);
-  FormatMetres(bestTopValue, bestText_);
-  FormatMetres(v, currentText_);
   UiManager* ui = Ui();
   if (!ui) return;
-  ui->SetTossUpLastRecord(lastY, lastText_);
-  ui->SetTossUpBestRecord(bestY, bestText_);
+  ui->SetTossUpLastRecord(lastY, currentTopValue);
+  ui->SetTossUpBestRecord(bestY, bestTopValue);
   float itemY = currentItem ? ScreenY(currentItem->transform()->position()) : Y;
-  ui->SetTossUpCurrentRecord(itemY, currentText_);
+  ui->SetTossUpCurrentRecord(itemY, v);
 }
 
 // ---- the end of a game ----

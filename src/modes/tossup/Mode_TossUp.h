@@ -112,5 +112,5 @@ private:
   bool warnedScene_ = false;  // each problem of the scene's toss content is logged once
   bool warnedTable_ = false;
   bool warnedItems_ = false;
-  std::string lastText_, bestText_, currentText_, energyText_;
+  std::string energyText_;
 };

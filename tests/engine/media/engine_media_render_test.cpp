@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "engine/core/Engine.h"
 #include "engine/media/MediaRig.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -134,6 +137,64 @@ TEST_F(MediaRender, BrokenPlacementsDrawNothingInsteadOfCrashing) {
   EXPECT_GT(red.r, 240);
   EXPECT_LT(red.b, 20);
   SDL_FreeSurface(shot);
+}
+
+// Pixels that cannot show are left out: the clear and everything under an opaque backdrop, the transparent
+// margins of a large picture, a UI item off the screen. The frame must come out the same to the last bit
+// as when everything is drawn, and the count of drawn pixels falls by what was left out.
+TEST_F(MediaRender, PixelsThatCannotShowAreLeftOutAndTheFrameStaysTheSame) {
+  const std::string margins = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400" viewBox="0 0 400 400">
+    <circle cx="200" cy="200" r="40" fill="#ff8800"/></svg>)";
+  auto ring = Sprite::FromBytes("margins.svg", std::vector<uint8_t>(margins.begin(), margins.end()));
+  GameObject* wide = GameObject::Create("Margins");
+  wide->transform()->SetPosition(Vector3(0.3f, -2.2f, 0));
+  wide->transform()->SetLocalEulerAngles(Vector3(0, 0, 30));
+  auto* wr = wide->AddComponent<SpriteRenderer>();
+  wr->sprite = ring.get();
+  wr->sortingOrder = 90;
+  GameObject* back = GameObject::Create("Backdrop");
+  back->transform()->SetLocalScale(Vector3(6, 10.5f, 1));  // 1152 x 2016 pixels over the 1080 x 1920 screen
+  auto* br = back->AddComponent<SpriteRenderer>();
+  br->sprite = GameObject::Find("/OrderRed")->GetComponent<SpriteRenderer>()->sprite;
+  br->color = Color(0.2f, 0.3f, 0.4f, 1);
+  br->sortingOrder = -100;
+  engine->Frame();
+  auto frame = [&](bool skip, double& pixels) {
+    sdl->sceneRenderer()->SetSkipHidden(skip);
+    SDL_Surface* s = Shoot(skip ? "hoist_media_skip_on.png" : "hoist_media_skip_off.png");
+    pixels = sdl->sceneRenderer()->stats().pixels;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    float backdropAlpha;
+    double leftOutAtLeast;  // pixels, against drawing everything (the margins: most of 768 x 768 pixels)
+  } cases[] = {
+      {"an opaque backdrop: no clear, and the margins of the turned picture", 1, 1080.0 * 1920 + 400000},
+      {"a backdrop that lets the clear show through: only the margins", 0.98f, 400000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    br->color.a = c.backdropAlpha;
+    double on = 0, off = 0;
+    SDL_Surface* a = frame(true, on);
+    SDL_Surface* b = frame(false, off);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->h, b->h);
+    long differing = 0;
+    for (int y = 0; y < a->h; ++y)
+      differing += std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch,
+                               static_cast<const uint8_t*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    EXPECT_GE(off - on, c.leftOutAtLeast);
+    EXPECT_LT(off - on, c.leftOutAtLeast + 200000.0);  // the picture's whole quad is 768 x 768
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+  }
+  // The state dump tells the count and the overdraw of the last frame.
+  Json state = engine->DumpState();
+  ASSERT_TRUE(state["pixelsDrawn"].is_number());
+  EXPECT_NEAR(state["overdraw"].get<double>(), state["pixelsDrawn"].get<double>() / (1080.0 * 1920), 1e-3);
 }
 
 TEST(MediaRenderHeadless, AScreenshotRunDrawsOnlyTheFrameItSaves) {

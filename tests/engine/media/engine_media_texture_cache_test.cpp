@@ -31,7 +31,8 @@ using hoist::backend::TextureCache;
 
 std::unique_ptr<Sprite> Picture(const std::string& colour, int w = 200, int h = 100) {
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-                    std::to_string(h) + "\"><rect width=\"100%\" height=\"100%\" fill=\"" + colour + "\"/></svg>";
+                    std::to_string(h) + "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                    "\" fill=\"" + colour + "\"/></svg>";  // the rasteriser reads no percentages on a rect
   return Sprite::FromBytes("sprites/test_" + colour.substr(1) + ".svg", std::vector<uint8_t>(svg.begin(), svg.end()));
 }
 
@@ -76,49 +77,6 @@ TEST(TextureCacheRasterSize, NoRasterIsLargerThanTheScreen) {
     TextureCache::RasterSize(100, 100, c.dw, c.dh, {0, 0}, freeW, freeH);
     EXPECT_EQ(w < freeW, c.capped);
   }
-}
-
-TEST_F(MediaTextureCache, ARasterIsKeptOnDiskAndReadBackByTheNextStart) {
-  TempDir dir;
-  auto red = Picture("#ff0000");
-  {
-    TextureCache first(renderer(), {1080, 1920});
-    first.SetDiskCache(dir.path);
-    first.Get(*red, 200, 100);
-    EXPECT_EQ(first.rastersMade(), 1);
-    EXPECT_EQ(first.rastersRead(), 0);
-  }  // the write finishes before the cache is gone
-  int files = 0;
-  for (const auto& f : fs::directory_iterator(dir.path)) {
-    EXPECT_EQ(f.path().extension(), ".png") << f.path();  // no temporary file left behind
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
-  {
-    TextureCache again(renderer(), {1080, 1920});
-    again.SetDiskCache(dir.path);
-    again.Get(*red, 200, 100);
-    EXPECT_EQ(again.rastersMade(), 0);
-    EXPECT_EQ(again.rastersRead(), 1);
-    // Another size, or another picture, is not in the cache yet.
-    auto blue = Picture("#0000ff");
-    again.Get(*red, 400, 200);
-    again.Get(*blue, 200, 100);
-    EXPECT_EQ(again.rastersMade(), 2);
-  }
-  // A broken file is not trusted: the picture is rasterised again (and the file mended).
-  for (const auto& f : fs::directory_iterator(dir.path)) std::ofstream(f.path(), std::ios::trunc) << "not a png";
-  {
-    TextureCache broken(renderer(), {1080, 1920});
-    broken.SetDiskCache(dir.path);
-    broken.Get(*red, 200, 100);
-    EXPECT_EQ(broken.rastersMade(), 1);
-    EXPECT_EQ(broken.rastersRead(), 0);
-  }
-  TextureCache mended(renderer(), {1080, 1920});
-  mended.SetDiskCache(dir.path);
-  mended.Get(*red, 200, 100);
-  EXPECT_EQ(mended.rastersRead(), 1);
 }
 
 TEST_F(MediaTextureCache, OverTheBudgetTheLeastRecentlyDrawnTexturesGo) {
@@ -201,6 +159,29 @@ TEST_F(MediaTextureCache, ASmallerWindowGetsSmallerRastersOnTheLaddersSteps) {
   TextureCache::RasterSize(100, 100, 1886 * 0.5f, 3445 * 0.5f, {540, 960}, w, h);
   EXPECT_LE(w, 540);
   EXPECT_LE(h, 960);
+}
+
+// Memory stays flat through a long game: a texture not drawn for half a minute goes even under the budget,
+// and comes back when it is drawn again.
+TEST_F(MediaTextureCache, ATextureNotDrawnForHalfAMinuteGoesEvenUnderTheBudget) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto shown = Picture("#ff0000"), idle = Picture("#00ff00");
+  cache.Get(*shown, 200, 100);
+  const size_t one = cache.textureBytes();
+  cache.Get(*idle, 200, 100);
+  for (uint64_t i = 0; i < TextureCache::kIdleFrames - 64; ++i) {
+    cache.BeginFrame();
+    cache.Get(*shown, 200, 100);
+  }
+  EXPECT_EQ(cache.textureCount(), 2u) << "not yet idle for long enough";
+  for (int i = 0; i < 200; ++i) {
+    cache.BeginFrame();
+    cache.Get(*shown, 200, 100);
+  }
+  EXPECT_EQ(cache.textureCount(), 1u);
+  EXPECT_EQ(cache.textureBytes(), one);
+  cache.Get(*idle, 200, 100);
+  EXPECT_EQ(cache.textureCount(), 2u);
 }
 
 TEST_F(MediaTextureCache, APrefetchedPictureCostsItsFrameNoRasterising) {

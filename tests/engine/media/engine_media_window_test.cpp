@@ -3,6 +3,8 @@
 // off-screen one (SDL_VIDEODRIVER=offscreen), so no display is needed.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -136,11 +138,43 @@ TEST(MediaWindow, F12SavesAScreenshotOfTheLogicalScreen) {
   engine.Frame();  // polls the keys and draws, which takes the screenshot
   ASSERT_TRUE(std::filesystem::exists(dir));
   int pngs = 0;
-  for (const auto& f : std::filesystem::directory_iterator(dir)) pngs += f.path().extension() == ".png";
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    if (f.path().extension() != ".png") continue;
+    ++pngs;
+    // The window draws at its own size; the screenshot is of the logical screen all the same.
+    SDL_Surface* shot = IMG_Load(f.path().string().c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, 1080);
+    EXPECT_EQ(shot->h, 1920);
+    SDL_FreeSurface(shot);
+  }
   EXPECT_EQ(pngs, 1);
   EXPECT_TRUE(engine.log().Contains("screenshot saved"));
   EXPECT_TRUE(b->drewFrame());
   std::filesystem::remove_all(dir);
+}
+
+// A window draws the frame at its own pixel size, the letterbox's scale in the projection: no target of the
+// logical size (none counted among the textures), and the pixels counted are the window's.
+TEST(MediaWindow, TheFrameIsDrawnAtTheWindowsSize) {
+  struct Case {
+    int w, h;
+    double boxPixels;  // the letterbox: the logical screen scaled to fit the window
+  } cases[] = {{540, 960, 540.0 * 960}, {1080, 1920, 1080.0 * 1920}, {600, 900, 506.25 * 900}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    auto owned = OpenWindow(c.w, c.h);
+    SdlBackend* b = owned.get();
+    EngineConfig config;
+    config.logToStderr = false;
+    config.backend = std::move(owned);
+    Engine engine(std::move(config));
+    engine.Frame();
+    EXPECT_TRUE(b->drawsInWindow());
+    EXPECT_NEAR(b->screenPixels(), c.boxPixels, c.boxPixels * 0.005);
+    EXPECT_NEAR(b->pixelsDrawn(), c.boxPixels, c.boxPixels * 0.005);  // an empty scene: the clear
+    EXPECT_LT(b->textureBytes(), size_t{1} << 20);
+  }
 }
 
 }  // namespace

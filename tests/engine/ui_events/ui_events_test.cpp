@@ -3,6 +3,7 @@
 // through whole frames of a headless engine with injected pointer events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -360,6 +361,81 @@ TEST_F(UiEvents, APressedButtonTintsItsGraphicAndRestoresIt) {
   EXPECT_EQ(img->color, Color(0.5f, 0.25f, 0, 1));
   Up({50, 50});
   EXPECT_EQ(img->color, Color(1, 0.5f, 0, 1));
+}
+
+// Whether a button may be used is remembered between frames: every change below must show at once, asked
+// right after it and through a whole frame (a stale answer would let a disabled button click).
+TEST_F(UiEvents, InteractabilityFollowsEveryGroupFlagAndTreeChangeAtOnce) {
+  GameObject* outer = Element("Outer", nullptr, {0, 0}, {1080, 1920})->gameObject();
+  GameObject* inner = Element("Inner", outer, {0, 0}, {1080, 1920})->gameObject();
+  GameObject* elsewhere = Element("Elsewhere", nullptr, {0, 0}, {1080, 1920})->gameObject();
+  Button* button = Element("B", inner, {0, 0}, {200, 200})->gameObject()->AddComponent<Button>();
+  button->transition = SelectableTransition::ColorTint;
+  CanvasGroup* group = nullptr;  // made by a step below
+  CanvasGroup* innerGroup = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool interactable;
+  };
+  const std::vector<Step> steps = {
+      {"no group anywhere", [] {}, true},
+      {"a group added above, switched off", [&] { group = outer->AddComponent<CanvasGroup>(); group->interactable = false; }, false},
+      {"its flag switched on", [&] { group->interactable = true; }, true},
+      {"and off again", [&] { group->interactable = false; }, false},
+      {"the group disabled", [&] { group->SetEnabled(false); }, true},
+      {"and enabled", [&] { group->SetEnabled(true); }, false},
+      {"a nearer group ignoring its parents", [&] { innerGroup = inner->AddComponent<CanvasGroup>(); innerGroup->ignoreParentGroups = true; }, true},
+      {"that one stops ignoring them", [&] { innerGroup->ignoreParentGroups = false; }, false},
+      {"the nearer group destroyed", [&] { Destroy(innerGroup); innerGroup = nullptr; }, false},
+      {"the button moved out from under the groups", [&] { button->transform()->SetParent(elsewhere->transform()); }, true},
+      {"and back", [&] { button->transform()->SetParent(inner->transform()); }, false},
+      {"its parent moved out from under the group", [&] { inner->transform()->SetParent(elsewhere->transform()); }, true},
+      {"a group made on the new parent", [&] { group = elsewhere->AddComponent<CanvasGroup>(); group->interactable = false; }, false},
+      {"the group's object destroyed", [&] { Destroy(elsewhere); }, false},  // the button goes with it
+  };
+  for (const Step& step : steps) {
+    if (!button->IsValid()) break;
+    step.change();
+    if (!button->IsValid()) continue;
+    EXPECT_EQ(button->IsInteractable(), step.interactable) << step.what << ", asked at once";
+    engine->Frame();
+    EXPECT_EQ(button->IsInteractable(), step.interactable) << step.what << ", after a frame";
+    // The look follows: a disabled button is tinted.
+    EXPECT_EQ(button->GetComponent<Image>()->color == Color::white(), step.interactable) << step.what;
+  }
+}
+
+// Rectangles are remembered between calls: whatever they hang on must show at once.
+TEST_F(UiEvents, RectanglesFollowTheirParentsSizeAndANewParent) {
+  RectTransform* a = Element("A", nullptr, {0, 0}, {400, 300})->rectTransform();
+  RectTransform* b = Element("B", nullptr, {0, 0}, {200, 100})->rectTransform();
+  GameObject* childGo = GameObject::Create("Child", a->gameObject());
+  RectTransform* child = childGo->AddComponent<RectTransform>();
+  child->SetAnchorMin({0, 0});
+  child->SetAnchorMax({1, 1});  // stretched: its rectangle is its parent's
+  child->SetSizeDelta({0, 0});
+  auto size = [&] { return child->rect(); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vector2 size;
+  };
+  const std::vector<Step> steps = {
+      {"under A", [] {}, {400, 300}},
+      {"A resized", [&] { a->SetSizeDelta({500, 250}); }, {500, 250}},
+      {"moved under B", [&] { childGo->transform()->SetParent(b->transform(), false); }, {200, 100}},
+      {"B stretched over the canvas", [&] { b->SetAnchorMax({1, 1}); b->SetSizeDelta({-880, -1820}); }, {200, 100}},
+      {"B wider by its anchors", [&] { b->SetAnchorMin({-0.5f, 0}); }, {740, 100}},
+      {"B's rectangle destroyed (the screen is the parent now)", [&] { Destroy(b); engine->Frame(); }, {1080, 1920}},
+      {"a rectangle given to B again", [&] { b = childGo->transform()->parent()->gameObject()->AddComponent<RectTransform>(); b->SetSizeDelta({60, 70}); }, {60, 70}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Rect r = size();
+    EXPECT_EQ(Vector2(r.width, r.height), step.size) << step.what;
+    EXPECT_EQ(Vector2(child->parentRect().width, child->parentRect().height), step.size) << step.what;
+  }
 }
 
 TEST_F(UiEvents, ASliderFollowsThePointerOnItsTrackAndReportsEachNewValue) {

@@ -1,7 +1,7 @@
 #pragma once
-// A background thread for the texture cache's slow work: rasterising SVGs that the screen does not need yet,
-// decoding rasters kept on disk, and writing new rasters to the disk cache. It only makes SDL surfaces
-// (CPU memory); textures are made from them on the render thread, which owns the GL context.
+// A background thread for the texture cache's slow work: rasterising SVGs that the screen does not need yet.
+// It only makes SDL surfaces (CPU memory); textures are made from them on the render thread, which owns the
+// GL context.
 //
 // Jobs run in the order they were queued. Finished surfaces wait until the render thread takes them.
 #include <SDL.h>
@@ -25,17 +25,11 @@ using PictureBytes = std::shared_ptr<const std::vector<uint8_t>>;
 // DecodeSprite (each kind by its own loader, the pixel cap checked first); nullptr when the picture does not
 // decode, with the reason in `error` when given. Safe on any thread.
 SDL_Surface* RasterisePicture(const std::vector<uint8_t>& bytes, bool svg, int w, int h, std::string* error = nullptr);
-// Reads a PNG kept by the disk cache; nullptr when it is missing, broken or not about w x h (the rasteriser
-// may round a side up by a pixel). Safe on any thread.
-SDL_Surface* ReadCachedRaster(const std::filesystem::path& file, int w, int h);
-// Writes `surface` as a PNG: to a temporary name in the same folder, then renamed over `file`, so a reader
-// never sees half a file. Safe on any thread.
-bool WriteCachedRaster(SDL_Surface* surface, const std::filesystem::path& file);
 
 class RasterWorker {
 public:
   RasterWorker();
-  // Drops the rasterising still queued, finishes the disk writes, joins the thread.
+  // Drops the rasterising still queued, joins the thread.
   ~RasterWorker();
   RasterWorker(const RasterWorker&) = delete;
   RasterWorker& operator=(const RasterWorker&) = delete;
@@ -43,14 +37,10 @@ public:
   struct Done {
     uint64_t key = 0;
     SDL_Surface* surface = nullptr;  // nullptr: the picture did not decode; the taker frees the surface
-    bool rasterised = false;         // made from the SVG (not read from the disk cache)
   };
 
-  // Rasterise (or read from `cacheFile` when it holds this raster) and hand back under `key`; a new raster is
-  // then written to `cacheFile`.
-  void Rasterise(uint64_t key, PictureBytes bytes, bool svg, int w, int h, std::filesystem::path cacheFile);
-  // Write `surface` (the worker frees it) to the disk cache.
-  void Save(SDL_Surface* surface, std::filesystem::path file);
+  // Rasterise and hand back under `key`.
+  void Rasterise(uint64_t key, PictureBytes bytes, bool svg, int w, int h);
 
   // Finished rasters, without waiting.
   void TakeFinished(std::vector<Done>& out);
@@ -64,8 +54,6 @@ private:
     PictureBytes bytes;
     bool svg = true;
     int w = 0, h = 0;
-    std::filesystem::path file;
-    SDL_Surface* toSave = nullptr;  // a write job
   };
   void Run();
   void RunQueuedHere();  // without threads: the queued jobs, now

@@ -74,6 +74,48 @@ void SceneRenderer::SetClip(const Rect* r) {
   clipOn_ = true;
 }
 
+namespace {
+// The area of triangle (a, b, c) inside the rectangle [x0, x1] x [y0, y1]: its area times the share of its
+// bounding box inside the rectangle (exact for the upright rectangles most draws are made of).
+double ClippedArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, float x0, float y0, float x1, float y1) {
+  double area = std::fabs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                          (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y)) / 2;
+  if (!(area > 0)) return 0;
+  float bx0 = std::min({a.x, b.x, c.x}), bx1 = std::max({a.x, b.x, c.x});
+  float by0 = std::min({a.y, b.y, c.y}), by1 = std::max({a.y, b.y, c.y});
+  double w = std::min(bx1, x1) - std::max(bx0, x0), h = std::min(by1, y1) - std::max(by0, y0);
+  if (!(w > 0) || !(h > 0)) return 0;
+  double box = (static_cast<double>(bx1) - bx0) * (static_cast<double>(by1) - by0);
+  return box > 0 ? area * (w * h) / box : 0;
+}
+}  // namespace
+
+void SceneRenderer::CountTriangles(const SDL_Vertex* v, const int* idx, int count) {
+  float x0 = 0, y0 = 0, x1 = static_cast<float>(size_.x), y1 = static_cast<float>(size_.y);
+  if (clipOn_) {
+    x0 = std::max(x0, static_cast<float>(clip_.x));
+    y0 = std::max(y0, static_cast<float>(clip_.y));
+    x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+    y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+  }
+  if (trimOn_) {
+    x0 = std::max(x0, static_cast<float>(trim_.x));
+    y0 = std::max(y0, static_cast<float>(trim_.y));
+    x1 = std::min(x1, static_cast<float>(trim_.x + trim_.w));
+    y1 = std::min(y1, static_cast<float>(trim_.y + trim_.h));
+  }
+  if (!(x1 > x0) || !(y1 > y0)) return;
+  for (int i = 0; i + 2 < count; i += 3)
+    stats_.pixels += ClippedArea(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position, x0, y0, x1, y1);
+}
+
+void SceneRenderer::CountQuad(const SDL_FPoint (&c)[4]) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i].position = c[i];
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  CountTriangles(v, kQuad, 6);
+}
+
 // ---------------------------------------------------------------- world
 
 void SceneRenderer::CollectWorld(GameObject* go, WalkState st) {
@@ -138,61 +180,213 @@ void SceneRenderer::CollectWorld(GameObject* go, WalkState st) {
   for (Transform* child : go->transform()->children()) CollectWorld(child->gameObject(), st);
 }
 
-void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item) {
+bool SceneRenderer::PlaceSprite(const Camera& cam, const WorldItem& item, SpritePlacement& out) const {
   const SpriteRenderer& r = *item.renderer;
   const Sprite& s = *r.sprite;
   const Transform* t = r.transform();
   Vector3 pos = t->position();
   float depth = pos.z - cam.transform()->position().z;
-  if (depth < cam.nearClipPlane || depth > cam.farClipPlane) return;
+  if (depth < cam.nearClipPlane || depth > cam.farClipPlane) return false;
   float ortho = cam.orthographicSize != 0 ? cam.orthographicSize : 1e-6f;
   float ppu = static_cast<float>(size_.y) / (2 * ortho);
   Vector3 scale = t->lossyScale();
   float dw = s.worldWidth() * std::fabs(scale.x) * ppu;
   float dh = s.worldHeight() * std::fabs(scale.y) * ppu;
-  if (!(dw > 0.01f) || !(dh > 0.01f)) return;
+  if (!(dw > 0.01f) || !(dh > 0.01f)) return false;
   Vector3 sp = cam.WorldToScreenPoint(pos);
-  if (!std::isfinite(sp.x) || !std::isfinite(sp.y)) return;
+  if (!std::isfinite(sp.x) || !std::isfinite(sp.y)) return false;
   float sy = static_cast<float>(size_.y) - sp.y;
   // Off-screen sprites cost nothing: test the circle around the rotated quad (the pivot is inside the quad,
   // so no corner is farther from it than the diagonal).
   float reach = std::sqrt(dw * dw + dh * dh);
   if (sp.x + reach < 0 || sp.x - reach > static_cast<float>(size_.x) || sy + reach < 0 || sy - reach > static_cast<float>(size_.y))
-    return;
+    return false;
   bool fx = r.flipX != (scale.x < 0), fy = r.flipY != (scale.y < 0);
   float px = fx ? 1 - s.pivotX : s.pivotX, py = fy ? 1 - s.pivotY : s.pivotY;
-  SDL_FPoint centre{px * dw, (1 - py) * dh};
-  SDL_FRect dst{sp.x - centre.x, sy - centre.y, dw, dh};
-  double angle = -(t->eulerAngles().z - cam.transform()->eulerAngles().z);
-  int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+  out.centre = SDL_FPoint{px * dw, (1 - py) * dh};
+  out.dst = SDL_FRect{sp.x - out.centre.x, sy - out.centre.y, dw, dh};
+  out.angle = -(t->eulerAngles().z - cam.transform()->eulerAngles().z);
+  out.flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+  out.colour = r.color * r.drawnMaterial()->tint();
+  // The drawn quad on the target, turned by `angle` degrees (clockwise on screen) around the pivot, with
+  // the texture coordinates its corners show (mirrored by the flips).
+  const double rad = out.angle * Mathf::Deg2Rad;
+  const float ca = static_cast<float>(std::cos(rad)), sa = static_cast<float>(std::sin(rad));
+  const float px0 = out.dst.x + out.centre.x, py0 = out.dst.y + out.centre.y;
+  const float xs[4] = {out.dst.x, out.dst.x + dw, out.dst.x + dw, out.dst.x};
+  const float ys[4] = {out.dst.y, out.dst.y, out.dst.y + dh, out.dst.y + dh};
+  const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    float rx = xs[i] - px0, ry = ys[i] - py0;
+    out.quad[i].position = SDL_FPoint{px0 + rx * ca - ry * sa, py0 + rx * sa + ry * ca};
+    out.quad[i].tex_coord = SDL_FPoint{fx ? 1 - us[i] : us[i], fy ? 1 - vs[i] : vs[i]};
+    out.quad[i].color = SDL_Color{255, 255, 255, 255};
+  }
+  return true;
+}
 
+void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item, bool opaqueCover) {
+  SpritePlacement pl;
+  if (!PlaceSprite(cam, item, pl)) return;
+  const SpriteRenderer& r = *item.renderer;
+  const Sprite& s = *r.sprite;
   const Material* mat = r.drawnMaterial();
-  Color c = r.color * mat->tint();
+  const Color c = pl.colour;
   if (!(c.a > 0)) return;
-  SDL_Texture* tex = textures_.Get(s, dw, dh);
+  SDL_Texture* tex = textures_.Get(s, pl.dst.w, pl.dst.h);
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (!BeginTrim(pl.quad, 4, kQuad, 6, textures_.ShapeOf(tex))) return;  // nothing inked lands on the screen
   SDL_SetTextureColorMod(tex, Channel(c.r), Channel(c.g), Channel(c.b));
   SDL_SetTextureAlphaMod(tex, Channel(c.a));
-  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  // Every pixel of the backdrop's screen is opaque: blending would give the same pixels, at a cost.
+  if (opaqueCover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &pl.dst, pl.angle, &pl.centre, static_cast<SDL_RendererFlip>(pl.flip));
+  if (opaqueCover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  CountTriangles(pl.quad, kQuad, 6);
   float high = mat->highlight();
   if (high > 0) {
     Color hc = mat->highlightColor();
-    SDL_Texture* sil = textures_.Silhouette(s, dw, dh);
+    SDL_Texture* sil = textures_.Silhouette(s, pl.dst.w, pl.dst.h);
     SDL_SetTextureColorMod(sil, Channel(hc.r), Channel(hc.g), Channel(hc.b));
     SDL_SetTextureAlphaMod(sil, Channel(std::min(1.0f, high) * hc.a * c.a));  // the colour's alpha caps the blend
-    SDL_RenderCopyExF(renderer_, sil, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, sil, nullptr, &pl.dst, pl.angle, &pl.centre, static_cast<SDL_RendererFlip>(pl.flip));
+    CountTriangles(pl.quad, kQuad, 6);
   }
+  EndTrim();
   ++stats_.sprites;
 }
 
-void SceneRenderer::DrawWorld(const Camera& cam) {
+// ---------------------------------------------------------------- what the pixels cover
+
+namespace {
+// The affine map from texture coordinates to target positions of a mesh: pos = origin + u * du + v * dv.
+// False when the mesh has no such map (its vertices do not lie on one plane of texture coordinates).
+struct UvMap {
+  SDL_FPoint origin, du, dv;
+  SDL_FPoint At(float u, float v) const { return {origin.x + u * du.x + v * dv.x, origin.y + u * du.y + v * dv.y}; }
+};
+bool FindUvMap(const SDL_Vertex* v, const int* idx, int count, UvMap& out) {
+  for (int i = 0; i + 2 < count; i += 3) {
+    const SDL_Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+    const double u1 = b.tex_coord.x - a.tex_coord.x, v1 = b.tex_coord.y - a.tex_coord.y;
+    const double u2 = c.tex_coord.x - a.tex_coord.x, v2 = c.tex_coord.y - a.tex_coord.y;
+    const double det = u1 * v2 - u2 * v1;
+    if (std::fabs(det) < 1e-9) continue;
+    const double x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+    const double x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+    // [x1 x2; y1 y2] = [du dv] [u1 u2; v1 v2]
+    const double dux = (x1 * v2 - x2 * v1) / det, dvx = (x2 * u1 - x1 * u2) / det;
+    const double duy = (y1 * v2 - y2 * v1) / det, dvy = (y2 * u1 - y1 * u2) / det;
+    out.du = SDL_FPoint{static_cast<float>(dux), static_cast<float>(duy)};
+    out.dv = SDL_FPoint{static_cast<float>(dvx), static_cast<float>(dvy)};
+    out.origin = SDL_FPoint{static_cast<float>(a.position.x - a.tex_coord.x * dux - a.tex_coord.y * dvx),
+                            static_cast<float>(a.position.y - a.tex_coord.x * duy - a.tex_coord.y * dvy)};
+    for (int k = 0; k < count; ++k) {
+      const SDL_Vertex& p = v[idx[k]];
+      SDL_FPoint q = out.At(p.tex_coord.x, p.tex_coord.y);
+      if (std::fabs(q.x - p.position.x) > 0.05f || std::fabs(q.y - p.position.y) > 0.05f) return false;
+    }
+    return true;
+  }
+  return false;
+}
+// The target box (x0, y0, x1, y1) that texture box `r` (texture pixels, grown by `grow` texels on each side)
+// lands on through `map`.
+void MapBox(const UvMap& map, const SDL_Rect& r, int texW, int texH, float grow, float (&box)[4]) {
+  const float u0 = (static_cast<float>(r.x) - grow) / static_cast<float>(texW);
+  const float u1 = (static_cast<float>(r.x + r.w) + grow) / static_cast<float>(texW);
+  const float v0 = (static_cast<float>(r.y) - grow) / static_cast<float>(texH);
+  const float v1 = (static_cast<float>(r.y + r.h) + grow) / static_cast<float>(texH);
+  SDL_FPoint c[4] = {map.At(u0, v0), map.At(u1, v0), map.At(u1, v1), map.At(u0, v1)};
+  box[0] = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+  box[1] = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+  box[2] = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  box[3] = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+}
+}  // namespace
+
+bool SceneRenderer::BeginTrim(const SDL_Vertex* v, int /*vertexCount*/, const int* idx, int count, const RasterShape* shape) {
+  trimOn_ = false;
+  if (!skipHidden_ || !shape || shape->width <= 0 || shape->height <= 0) return true;
+  if (shape->inked.w <= 0 || shape->inked.h <= 0) return false;  // fully transparent: nothing to draw
+  if (shape->inked.w == shape->width && shape->inked.h == shape->height) return true;
+  UvMap map;
+  if (!FindUvMap(v, idx, count, map)) return true;
+  // One texel more on each side: linear filtering reaches that far past the last inked texel, and one
+  // target pixel more for the rounding of the rasteriser. Outside that box every sample is fully
+  // transparent, and blending it leaves the pixel exactly as it was.
+  float box[4];
+  MapBox(map, shape->inked, shape->width, shape->height, 1.0f, box);
+  float full[4];
+  MapBox(map, SDL_Rect{0, 0, shape->width, shape->height}, shape->width, shape->height, 0.0f, full);
+  const double fullArea = (static_cast<double>(full[2]) - full[0]) * (static_cast<double>(full[3]) - full[1]);
+  const double boxArea = (static_cast<double>(box[2]) - box[0]) * (static_cast<double>(box[3]) - box[1]);
+  // Only large pictures with wide margins are worth a clip change of their own.
+  if (!(fullArea > 64.0 * 64.0) || !(boxArea < 0.8 * fullArea)) return true;
+  int x0 = static_cast<int>(std::floor(std::max(box[0], -1.0f))) - 1, y0 = static_cast<int>(std::floor(std::max(box[1], -1.0f))) - 1;
+  int x1 = static_cast<int>(std::ceil(std::min(box[2], static_cast<float>(size_.x) + 1))) + 1;
+  int y1 = static_cast<int>(std::ceil(std::min(box[3], static_cast<float>(size_.y) + 1))) + 1;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, size_.x);
+  y1 = std::min(y1, size_.y);
+  if (clipOn_) {
+    x0 = std::max(x0, clip_.x);
+    y0 = std::max(y0, clip_.y);
+    x1 = std::min(x1, clip_.x + clip_.w);
+    y1 = std::min(y1, clip_.y + clip_.h);
+  }
+  if (x1 <= x0 || y1 <= y0) return false;  // the inked part lies outside the screen or the clip
+  trim_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  trimOn_ = true;
+  SDL_RenderSetClipRect(renderer_, &trim_);
+  return true;
+}
+
+void SceneRenderer::EndTrim() {
+  if (!trimOn_) return;
+  trimOn_ = false;
+  SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+}
+
+size_t SceneRenderer::WorldCover(const Camera& cam) {
+  // The last world sprite whose fully opaque pixels cover the whole screen: nothing drawn before it shows,
+  // the clear included. Upright, unclipped, drawn at full alpha, a picture with an opaque box.
+  const float w = static_cast<float>(size_.x), h = static_cast<float>(size_.y);
+  if (!skipHidden_) return world_.size();
+  for (size_t i = world_.size(); i-- > 0;) {
+    const WorldItem& item = world_[i];
+    if (!item.renderer || item.mask) continue;
+    SpritePlacement pl;
+    if (!PlaceSprite(cam, item, pl) || pl.angle != 0 || Channel(pl.colour.a) != 255) continue;
+    if (pl.dst.x > 0 || pl.dst.y > 0 || pl.dst.x + pl.dst.w < w || pl.dst.y + pl.dst.h < h) continue;
+    SDL_Texture* tex = textures_.Get(*item.renderer->sprite, pl.dst.w, pl.dst.h);
+    const RasterShape* shape = textures_.ShapeOf(tex);
+    if (!shape || shape->opaque.w <= 0 || shape->opaque.h <= 0) continue;
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    UvMap map;
+    if (!FindUvMap(pl.quad, kQuad, 6, map)) continue;
+    // One texel in from the opaque box's edge (filtering mixes in the texels beyond it), and a pixel more.
+    float box[4];
+    MapBox(map, shape->opaque, shape->width, shape->height, -1.0f, box);
+    if (box[0] <= -1 && box[1] <= -1 && box[2] >= w + 1 && box[3] >= h + 1) return i;
+  }
+  return world_.size();
+}
+
+void SceneRenderer::SortWorld() {
   // Scene order makes every key unique, so a plain sort is stable enough (and needs no scratch buffer).
   std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
     int ka[6] = {a.groupLayer, a.groupOrder, a.groupIndex, a.layer, a.order, a.index};
     int kb[6] = {b.groupLayer, b.groupOrder, b.groupIndex, b.layer, b.order, b.index};
     return Before(ka, kb);
   });
+}
+
+void SceneRenderer::DrawWorld(const Camera& cam, size_t first, bool firstCovers) {
   const SpriteMask* sceneMask = masks_.empty() ? nullptr : masks_.front();
-  for (const WorldItem& item : world_) {
+  for (size_t k = first; k < world_.size(); ++k) {
+    const WorldItem& item = world_[k];
     const SpriteMask* m = item.mask == kSceneMask ? sceneMask : item.mask;
     if (m) {
       Rect wr = m->worldRect();
@@ -203,7 +397,7 @@ void SceneRenderer::DrawWorld(const Camera& cam) {
     } else {
       SetClip(nullptr);
     }
-    if (item.renderer) DrawSprite(cam, item);
+    if (item.renderer) DrawSprite(cam, item, firstCovers && k == first);
     else DrawParticles(*item.particles, &cam);
   }
   SetClip(nullptr);
@@ -216,6 +410,27 @@ void SceneRenderer::DrawGraphic(const Graphic& g) {
   if (mesh_.indices.empty()) return;
   const Matrix4x4& m = g.transform()->localToWorldMatrix();
   SDL_Color col = ToSdl(g.drawnColor());
+  vertices_.clear();
+  const float h = static_cast<float>(size_.y);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const FillVertex& v : mesh_.vertices) {
+    Vector3 p = m.MultiplyPoint(Vector3(v.x, v.y, 0));
+    // SDL refuses the whole mesh when a texture coordinate strays outside 0..1 (a rounding error does).
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, h - p.y}, col, SDL_FPoint{Mathf::Clamp01(v.u), Mathf::Clamp01(v.v)}});
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, h - p.y);
+    y1 = std::max(y1, h - p.y);
+  }
+  // Off the screen or outside its clip: nothing to draw, and no picture to rasterise for it.
+  float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(size_.x), cy1 = h;
+  if (clipOn_) {
+    cx0 = static_cast<float>(clip_.x);
+    cy0 = static_cast<float>(clip_.y);
+    cx1 = static_cast<float>(clip_.x + clip_.w);
+    cy1 = static_cast<float>(clip_.y + clip_.h);
+  }
+  if (skipHidden_ && (!(x1 > cx0) || !(x0 < cx1) || !(y1 > cy0) || !(y0 < cy1))) return;
   SDL_Texture* tex = nullptr;
   if (const Sprite* sp = g.mainSprite()) {
     const RectTransform* rt = g.rectTransform();
@@ -225,17 +440,14 @@ void SceneRenderer::DrawGraphic(const Graphic& g) {
   } else {
     tex = textures_.White();
   }
+  const int count = static_cast<int>(mesh_.indices.size());
+  if (!BeginTrim(vertices_.data(), static_cast<int>(vertices_.size()), mesh_.indices.data(), count, textures_.ShapeOf(tex)))
+    return;
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
-  vertices_.clear();
-  const float h = static_cast<float>(size_.y);
-  for (const FillVertex& v : mesh_.vertices) {
-    Vector3 p = m.MultiplyPoint(Vector3(v.x, v.y, 0));
-    // SDL refuses the whole mesh when a texture coordinate strays outside 0..1 (a rounding error does).
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, h - p.y}, col, SDL_FPoint{Mathf::Clamp01(v.u), Mathf::Clamp01(v.v)}});
-  }
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), mesh_.indices.data(),
-                     static_cast<int>(mesh_.indices.size()));
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), mesh_.indices.data(), count);
+  CountTriangles(vertices_.data(), mesh_.indices.data(), count);
+  EndTrim();
   ++stats_.graphics;
 }
 
@@ -248,6 +460,7 @@ void SceneRenderer::FlushGlyphs() {
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
+    CountTriangles(b.vertices.data(), b.indices.data(), static_cast<int>(b.indices.size()));
     b.vertices.clear();
     b.indices.clear();
   }
@@ -257,7 +470,8 @@ void SceneRenderer::DrawText(const Text& t) {
   const RectTransform* rt = t.rectTransform();
   if (!rt || t.text.empty()) return;
   Vector3 ls = t.transform()->lossyScale();
-  float scale = std::fabs(ls.y);
+  // Laid out and rasterised at the pixel size the target shows it at; the quads are in logical pixels.
+  float scale = std::fabs(ls.y) * outputScale_;
   if (!(scale > 1e-4f)) return;
   float wanted = static_cast<float>(t.fontSize) * scale;
   if (!(wanted > 0)) return;
@@ -427,22 +641,19 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera* cam) {
   if (indices_.empty()) return;
   SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+  CountTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()));
 }
 
 // ---------------------------------------------------------------- frame
 
 void SceneRenderer::Draw(Scene& scene) {
   stats_ = RenderStats{};
+  stats_.screenPixels = static_cast<double>(size_.x) * static_cast<double>(size_.y);
   const size_t page = static_cast<size_t>(atlas_.pageSize());
   textures_.SetReservedBytes(heldTextureBytes_ + static_cast<size_t>(atlas_.pageCount()) * page * page * 4);
   textures_.BeginFrame();
   SetClip(nullptr);
   Camera* cam = Camera::main();
-  Color bg = cam ? cam->backgroundColor : Color::black();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   world_.clear();
   masks_.clear();
   CollectCanvases();
@@ -452,13 +663,34 @@ void SceneRenderer::Draw(Scene& scene) {
   while (afterCover > 0 && !CoversScreen(canvasItems_[afterCover - 1])) --afterCover;
   const bool covered = afterCover > 0;
   const size_t firstItem = covered ? afterCover - 1 : 0;  // the cover itself is drawn
+  size_t firstWorld = 0;
+  bool clear = !covered;
   if (cam && !covered) {
     WalkState st;
     walkIndex_ = 0;
     for (Transform* root : scene.roots()) CollectWorld(root->gameObject(), st);
-    DrawWorld(*cam);
+    SortWorld();
+    // Under an opaque backdrop over the whole screen neither the clear nor what is drawn before it shows.
+    const size_t cover = WorldCover(*cam);
+    if (cover < world_.size()) {
+      firstWorld = cover;
+      clear = false;
+    }
   }
+  if (clear) {
+    Color bg = cam ? cam->backgroundColor : Color::black();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    stats_.pixels += stats_.screenPixels;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (cam && !covered) DrawWorld(*cam, firstWorld, !clear);
   DrawCanvases(firstItem);
+  // Counted in logical pixels; the target has outputScale² as many.
+  const double k = static_cast<double>(outputScale_) * outputScale_;
+  stats_.pixels *= k;
+  stats_.screenPixels *= k;
   ++framesDrawn_;
   if (framesDrawn_ == 1 && prefetch_) PrefetchScene(scene, cam);
 }

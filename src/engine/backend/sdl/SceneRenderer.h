@@ -36,6 +36,10 @@ struct RenderStats {
   int graphics = 0;   // UI images drawn
   int glyphs = 0;     // text glyphs drawn
   int particles = 0;
+  // Pixels of the target covered by the frame's clear and draws (each draw's area inside the screen and
+  // the clip), counted again wherever draws overlap: over the screen's pixels it is the frame's overdraw.
+  double pixels = 0;
+  double screenPixels = 0;
 };
 
 class SceneRenderer {
@@ -51,6 +55,7 @@ public:
   void DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color);
 
   const RenderStats& stats() const { return stats_; }
+  void RestoreStats(const RenderStats& stats) { stats_ = stats; }
   // Textures made over the renderer's life: sprite rasters and glyph pages.
   int texturesCreated() const { return textures_.texturesCreated() + atlas_.texturesCreated(); }
   TextureCache& textures() { return textures_; }
@@ -62,6 +67,14 @@ public:
   // a run that draws one frame only would wait for work it never uses).
   void SetPrefetch(bool on) { prefetch_ = on; }
   Vector2Int logicalSize() const { return size_; }
+  // Target pixels per logical pixel: the scale the backend set in the renderer's projection (a 540x960
+  // window draws the 1080x1920 logical screen at 0.5). Text is rasterised at its size on the target, and
+  // the pixel count is in target pixels. 1 when drawing into a target of the logical size.
+  void SetOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1; }
+  float outputScale() const { return outputScale_; }
+  // Leaves out pixels that cannot show: what an opaque backdrop covers (the clear included), the transparent
+  // margins of large pictures, UI items off the screen (on by default; off only to compare the two).
+  void SetSkipHidden(bool on) { skipHidden_ = on; }
 
 private:
   struct WorldItem {
@@ -72,9 +85,29 @@ private:
     const SpriteMask* mask;                  // the clip for VisibleInsideMask; null for none
   };
   struct WalkState;
+  // Where a world sprite lands on the target: SDL's copy arguments and the same quad as vertices with the
+  // texture coordinates of its corners (flips applied).
+  struct SpritePlacement {
+    SDL_FRect dst;
+    SDL_FPoint centre;
+    double angle = 0;
+    int flip = 0;
+    Color colour;
+    SDL_Vertex quad[4];
+  };
   void CollectWorld(GameObject* go, WalkState st);
-  void DrawWorld(const Camera& cam);
-  void DrawSprite(const Camera& cam, const WorldItem& item);
+  void SortWorld();
+  // The index of the last world item that covers the whole screen with opaque pixels (world_.size() for none).
+  size_t WorldCover(const Camera& cam);
+  // From world item `first`; `firstCovers`: that item is the opaque backdrop (drawn without blending).
+  void DrawWorld(const Camera& cam, size_t first, bool firstCovers);
+  bool PlaceSprite(const Camera& cam, const WorldItem& item, SpritePlacement& out) const;
+  void DrawSprite(const Camera& cam, const WorldItem& item, bool opaqueCover = false);
+  // Clips the next draw (a mesh with texture coordinates) to where its texture has ink, when that is
+  // worth it: a large picture with wide transparent margins. False when nothing inked lands on the
+  // screen (the draw can be skipped). EndTrim puts the clip back.
+  bool BeginTrim(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, const RasterShape* shape);
+  void EndTrim();
   // Particles as one batch of rotated quads; `cam` null for a canvas system (its world space is the screen).
   void DrawParticles(const ParticleSystem& ps, const Camera* cam);
   void CollectCanvas(GameObject* go);
@@ -84,6 +117,10 @@ private:
   void DrawGraphic(const Graphic& g);
   void DrawText(const Text& t);
   void SetClip(const Rect* screenRect);  // y-up screen pixels; null clears the clip
+  // Adds the pixels a draw covers to the frame's count: triangles in target pixels (y down), clipped to
+  // the screen and the clip rectangle in force (by the share of each triangle's bounding box inside them).
+  void CountTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount);
+  void CountQuad(const SDL_FPoint (&corners)[4]);
   void FlushGlyphs();
   void PrefetchScene(Scene& scene, const Camera* cam);
 
@@ -111,6 +148,10 @@ private:
   bool prefetch_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
+  bool skipHidden_ = true;
+  float outputScale_ = 1;
+  bool trimOn_ = false;  // a draw's own clip to its inked box, inside clip_
+  SDL_Rect trim_{0, 0, 0, 0};
 };
 
 }  // namespace hoist::backend

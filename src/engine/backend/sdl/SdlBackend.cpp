@@ -67,17 +67,19 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     Close();
     return false;
   }
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, options_.logical.x, options_.logical.y);
-  if (!frame_) {
+  // Off-screen, the frame is a target of the logical size (what screenshots read). In a window the frame is
+  // drawn straight onto the window at its own pixel size, the logical-to-window scale in the projection.
+  if (options_.headless)
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, options_.logical.x, options_.logical.y);
+  if (options_.headless && !frame_) {
     error = std::string("no off-screen frame of ") + std::to_string(options_.logical.x) + "x" + std::to_string(options_.logical.y) +
             ": " + SDL_GetError();
     Close();
     return false;
   }
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
   scene_ = std::make_unique<SceneRenderer>(renderer_, options_.logical);
   if (frame_) scene_->SetHeldTextureBytes(static_cast<size_t>(options_.logical.x) * static_cast<size_t>(options_.logical.y) * 4);
-  scene_->textures().SetDiskCache(options_.rasterCacheDir);
   scene_->SetPrefetch(options_.prefetch);
   char line[160];
   std::snprintf(line, sizeof line, "renderer: %s, screen %dx%d, %s", driverName(), options_.logical.x, options_.logical.y,
@@ -216,17 +218,40 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
   }
 }
 
-void SdlBackend::Present() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+void SdlBackend::BeginWindowFrame() {
+  // The logical screen lands on the letterbox: the viewport is the box (in window pixels, set at scale 1),
+  // then the scale maps logical pixels onto it.
   SDL_Rect box = Letterbox();
-  SDL_RenderCopy(renderer_, frame_, nullptr, &box);
+  const float scale = static_cast<float>(box.h) / static_cast<float>(options_.logical.y);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, &box);
+  SDL_RenderSetScale(renderer_, scale, scale);
+  scene_->SetOutputScale(scale);
+}
+
+void SdlBackend::Present() {
+  // Black bars where the window's shape differs from the screen's (the frame's clear covers the whole
+  // window, or nothing at all under an opaque backdrop).
+  SDL_Rect box = Letterbox();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const SDL_Rect bars[4] = {{0, 0, ow, box.y}, {0, box.y + box.h, ow, oh - box.y - box.h},
+                            {0, box.y, box.x, box.h}, {box.x + box.w, box.y, ow - box.x - box.w, box.h}};
+  for (const SDL_Rect& b : bars)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::Draw(Engine& engine) {
   SDL_SetRenderTarget(renderer_, frame_);
+  scene_->SetOutputScale(1);
   scene_->Draw(engine.scene());
   drewFrame_ = true;
   frameOwed_ = false;
@@ -237,6 +262,11 @@ size_t SdlBackend::textureBytes() const {
   size_t logical = static_cast<size_t>(options_.logical.x) * static_cast<size_t>(options_.logical.y) * 4;
   return scene_ ? scene_->textureBytes() : (frame_ ? logical : 0);
 }
+
+bool SdlBackend::drawsInWindow() const { return renderer_ && !frame_; }
+
+double SdlBackend::pixelsDrawn() const { return scene_ && drewFrame_ ? scene_->stats().pixels : 0; }
+double SdlBackend::screenPixels() const { return scene_ && drewFrame_ ? scene_->stats().screenPixels : 0; }
 
 void SdlBackend::NoteFirstPresent() {
   if (presentedOnce_) return;
@@ -264,7 +294,12 @@ void SdlBackend::Render(Engine& engine) {
     SDL_Rect box = Letterbox();
     scene_->textures().SetRasterScale(static_cast<float>(box.h) / static_cast<float>(options_.logical.y));
   }
-  SDL_SetRenderTarget(renderer_, frame_);
+  if (frame_) {
+    SDL_SetRenderTarget(renderer_, frame_);
+    scene_->SetOutputScale(1);
+  } else {
+    BeginWindowFrame();
+  }
   scene_->Draw(engine.scene());
   if (showFrameTime_) {
     std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
@@ -325,7 +360,7 @@ void SdlBackend::Pace(int targetFrameRate) {
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
-  if (!renderer_ || !frame_) {
+  if (!renderer_ || !scene_) {
     error = "no display to take a screenshot from";
     return false;
   }
@@ -334,11 +369,33 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     error = "no frame was drawn, so there is no screenshot";
     return false;
   }
+  // A window has no frame of the logical size: the screenshot draws the frame once more into one of its own.
+  SDL_Texture* shot = frame_;
+  if (!shot) {
+    shot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, options_.logical.x, options_.logical.y);
+    if (!shot || !engine_) {
+      error = std::string("no frame to take a screenshot into: ") + SDL_GetError();
+      if (shot) SDL_DestroyTexture(shot);
+      return false;
+    }
+    const RenderStats seen = scene_->stats();  // the window's frame stays the one counted
+    const float scale = scene_->outputScale();
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_SetRenderTarget(renderer_, shot);
+    scene_->SetOutputScale(1);
+    scene_->Draw(engine_->scene());
+    scene_->SetOutputScale(scale);
+    scene_->RestoreStats(seen);
+  }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, shot);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, options_.logical.x, options_.logical.y, 32, SDL_PIXELFORMAT_ABGR8888);
   bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
   SDL_SetRenderTarget(renderer_, previous);
+  if (shot != frame_) {
+    SDL_DestroyTexture(shot);
+    BeginWindowFrame();  // back to the window's projection
+  }
   if (!ok) {
     error = std::string("the frame cannot be read back: ") + SDL_GetError();
     if (s) SDL_FreeSurface(s);
@@ -374,10 +431,14 @@ const bool kRegistered = RegisterBackendFactory("sdl", [](const hoist::HostOptio
   so.drawEveryFrame = !o.headless;  // a headless run draws its last frame for the screenshot only
   if (!o.dataDir.empty()) so.screenshotDir = o.dataDir;
 #ifndef __EMSCRIPTEN__
-  // Both run on the texture cache's worker thread. The browser build has no threads (and its data folder is
-  // copied to IndexedDB on every save), so there pictures are rasterised when first drawn.
-  if (!o.dataDir.empty()) so.rasterCacheDir = o.dataDir / "raster-cache";
+  // On the texture cache's worker thread. The browser build has no threads, so there pictures are rasterised
+  // when first drawn.
   so.prefetch = !o.headless;
+  // Rasters were once kept on disk between starts; a warm start was no faster, so the folder goes.
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(o.dataDir / "raster-cache", ec);
+  }
 #endif
   so.reportFirstPresent = o.reportFirstPresent;
   auto b = std::make_unique<SdlBackend>(so);

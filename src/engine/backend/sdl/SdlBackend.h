@@ -30,8 +30,6 @@ struct SdlBackendOptions {
   // Headless only: false draws just once, when the screenshot is taken (the host's `--screenshot` runs,
   // where nothing else looks at the frames in between); true draws every frame (tests, benchmarks).
   bool drawEveryFrame = true;
-  // Rasterised pictures are kept here between runs (empty: none); see TextureCache.
-  std::filesystem::path rasterCacheDir;
   // Rasterise what later frames may show in the background after the first frame (window runs).
   bool prefetch = false;
   // Print when the first frame was presented (stderr), for start-up benchmarks.
@@ -62,12 +60,18 @@ public:
   bool drewFrame() const { return drewFrame_; }
   // Bytes of the renderer's textures (sprite rasters, glyph pages and the logical screen).
   size_t textureBytes() const override;
+  double pixelsDrawn() const override;
+  // True when frames are drawn straight onto the window (no frame target of the logical size).
+  bool drawsInWindow() const;
+  double screenPixels() const override;
 
 private:
   SDL_Rect Letterbox() const;  // where the logical screen sits in the window's output, in output pixels
   bool WindowToLogical(float wx, float wy, float& lx, float& ly) const;
   void ToggleFullscreen();
   void Present();
+  // Sets the window as the target with the letterbox's viewport and the logical-to-window scale.
+  void BeginWindowFrame();
   void Draw(Engine& engine);
   void NoteFirstPresent();
 

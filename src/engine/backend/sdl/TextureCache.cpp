@@ -15,15 +15,6 @@ namespace {
 constexpr int kMaxSide = 4096;
 constexpr uint64_t kSilhouetteBit = 1ull << 31;
 
-uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 void Whiten(SDL_Surface* rgba) {
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
@@ -31,6 +22,49 @@ void Whiten(SDL_Surface* rgba) {
     for (int x = 0; x < rgba->w; ++x) row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
   }
   SDL_UnlockSurface(rgba);
+}
+// The inked box (alpha above 0) and an opaque box (alpha 255 throughout) of an RGBA32 surface. The opaque
+// box starts as the whole picture and loses its edge rows and columns while they hold a pixel that is not
+// opaque; a picture with a hole inside that box gets none.
+RasterShape Measure(SDL_Surface* rgba) {
+  RasterShape shape;
+  shape.width = rgba->w;
+  shape.height = rgba->h;
+  SDL_LockSurface(rgba);
+  auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
+  int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x)
+      if (alpha(x, y) > 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = y;
+      }
+  if (x1 >= 0) shape.inked = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  int l = 0, t = 0, r = rgba->w - 1, b = rgba->h - 1;
+  auto rowOpaque = [&](int y) {
+    for (int x = l; x <= r; ++x)
+      if (alpha(x, y) != 255) return false;
+    return true;
+  };
+  auto colOpaque = [&](int x) {
+    for (int y = t; y <= b; ++y)
+      if (alpha(x, y) != 255) return false;
+    return true;
+  };
+  for (bool moved = true; moved && l <= r && t <= b;) {
+    moved = false;
+    if (!rowOpaque(t)) { ++t; moved = true; }
+    if (t <= b && !rowOpaque(b)) { --b; moved = true; }
+    if (t <= b && !colOpaque(l)) { ++l; moved = true; }
+    if (t <= b && l <= r && !colOpaque(r)) { --r; moved = true; }
+  }
+  bool whole = l <= r && t <= b;
+  for (int y = t; whole && y <= b; ++y) whole = rowOpaque(y);
+  if (whole) shape.opaque = SDL_Rect{l, t, r - l + 1, b - t + 1};
+  SDL_UnlockSurface(rgba);
+  return shape;
 }
 }  // namespace
 
@@ -71,8 +105,6 @@ TextureCache::~TextureCache() {
   if (magenta_) SDL_DestroyTexture(magenta_);
 }
 
-void TextureCache::SetDiskCache(std::filesystem::path folder) { diskCache_ = std::move(folder); }
-
 RasterWorker& TextureCache::Worker() {
   if (!worker_) worker_ = std::make_unique<RasterWorker>();
   return *worker_;
@@ -112,6 +144,15 @@ SDL_Texture* TextureCache::Solid(uint8_t r, uint8_t g, uint8_t b) {
   return t;
 }
 
+const RasterShape* TextureCache::ShapeOf(SDL_Texture* texture) const {
+  if (texture && (texture == white_ || texture == magenta_)) {
+    static const RasterShape kSolid{4, 4, SDL_Rect{0, 0, 4, 4}, SDL_Rect{0, 0, 4, 4}};
+    return &kSolid;
+  }
+  auto it = shapes_.find(texture);
+  return it == shapes_.end() ? nullptr : &it->second;
+}
+
 SDL_Texture* TextureCache::White() {
   if (!white_) white_ = Solid(255, 255, 255);
   return white_;
@@ -127,24 +168,8 @@ uint64_t TextureCache::KeyFor(const Sprite& sprite, int w, int h, bool silhouett
          (static_cast<uint64_t>(w & 0x7FFF) << 16) | static_cast<uint64_t>(h & 0xFFFF);
 }
 
-std::filesystem::path TextureCache::CacheFile(const Sprite& sprite, int w, int h) {
-  if (diskCache_.empty() || sprite.kind != ImageKind::Svg) return {};
-  auto it = contentHash_.find(sprite.id());
-  if (it == contentHash_.end()) it = contentHash_.emplace(sprite.id(), HashBytes(sprite.bytes)).first;
-  char name[64];
-  std::snprintf(name, sizeof name, "%016llx-%dx%d.png", static_cast<unsigned long long>(it->second), w, h);
-  return diskCache_ / name;
-}
-
 SDL_Surface* TextureCache::MakeSurface(const Sprite& sprite, int w, int h) {
   const bool svg = sprite.kind == ImageKind::Svg;
-  std::filesystem::path file = CacheFile(sprite, w, h);
-  if (svg) {
-    if (SDL_Surface* cached = ReadCachedRaster(file, w, h)) {
-      ++read_;
-      return cached;
-    }
-  }
   std::string error;
   SDL_Surface* rgba = RasterisePicture(sprite.bytes, svg, w, h, &error);
   if (!rgba) {
@@ -153,13 +178,7 @@ SDL_Surface* TextureCache::MakeSurface(const Sprite& sprite, int w, int h) {
     sprite.valid = false;
     return nullptr;
   }
-  if (svg) {
-    ++made_;
-    if (!file.empty()) {
-      // The worker writes a copy; the render thread goes on with the original at once.
-      if (SDL_Surface* copy = SDL_DuplicateSurface(rgba)) Worker().Save(copy, std::move(file));
-    }
-  }
+  if (svg) ++made_;
   return rgba;
 }
 
@@ -167,6 +186,7 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* rgba, uint64_t key, bool silhouet
   if (silhouette) Whiten(rgba);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, rgba);
   const size_t bytes = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4;
+  if (t) shapes_[t] = Measure(rgba);
   SDL_FreeSurface(rgba);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -193,6 +213,7 @@ void TextureCache::EnforceBudget() {
       if (it->second.lastUsed < frame_ && (victim == textures_.end() || it->second.lastUsed < victim->second.lastUsed))
         victim = it;
     if (victim == textures_.end()) return;  // everything is on screen now: over budget until it leaves
+    shapes_.erase(victim->second.texture);
     SDL_DestroyTexture(victim->second.texture);
     bytes_ -= victim->second.bytes;
     textures_.erase(victim);
@@ -219,8 +240,7 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, float drawnWidth, float dra
       Worker().WaitFor(key, d);
     }
     rgba = d.surface;
-    if (d.rasterised) ++made_;
-    else if (rgba) ++read_;
+    if (rgba) ++made_;
   }
   if (!rgba) rgba = MakeSurface(sprite, w, h);
   if (!rgba) return Magenta();
@@ -249,11 +269,25 @@ void TextureCache::Prefetch(const Sprite& sprite, float drawnWidth, float drawnH
   const uint64_t key = KeyFor(sprite, w, h, false);
   if (textures_.count(key) || inFlight_.count(key)) return;
   inFlight_.insert(key);
-  Worker().Rasterise(key, std::make_shared<const std::vector<uint8_t>>(sprite.bytes), true, w, h, CacheFile(sprite, w, h));
+  Worker().Rasterise(key, std::make_shared<const std::vector<uint8_t>>(sprite.bytes), true, w, h);
 }
 
 void TextureCache::BeginFrame(int64_t uploadPixels) {
   ++frame_;
+  // A texture not drawn for a while goes even under the budget (made again, from the disk cache when there
+  // is one, if it comes back): memory stays flat through a long game instead of filling up to the budget.
+  if (frame_ % 64 == 0) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->second.lastUsed + kIdleFrames < frame_) {
+        shapes_.erase(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   if (!worker_) return;
   worker_->TakeFinished(finished_);
   size_t i = 0;
@@ -261,14 +295,13 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
     RasterWorker::Done& d = finished_[i];
     inFlight_.erase(d.key);
     if (!d.surface) continue;  // it will log its error when it is drawn
-    if (d.rasterised) ++made_;
-    else ++read_;
+    ++made_;
     uploadPixels -= static_cast<int64_t>(d.surface->w) * d.surface->h;
     if (textures_.count(d.key)) {
       SDL_FreeSurface(d.surface);
       continue;
     }
-    // A prefetched picture waits on the disk (when there is a disk cache) rather than crowd the budget.
+    // A prefetched picture that would crowd the budget is dropped (it is rasterised when first drawn).
     const size_t bytes = static_cast<size_t>(d.surface->w) * static_cast<size_t>(d.surface->h) * 4;
     if (bytes_ + reserved_ + bytes > budget_ / 2) {
       SDL_FreeSurface(d.surface);

@@ -5,9 +5,7 @@
 // screen: a picture drawn bigger (a backdrop that overhangs the view) is rasterised to fit the screen and
 // drawn scaled up.
 //
-// With a disk cache folder, every new raster is also written there as a PNG named by the picture's content
-// and size, and a later start reads the PNG instead of rasterising again. Writing happens on a background
-// thread, which also rasterises what Prefetch asks for (pictures the screen will show later), so such a
+// A background thread rasterises what Prefetch asks for (pictures the screen will show later), so such a
 // picture costs its frame only the texture upload.
 //
 // The textures stay under a budget (48 MB by default, counting the textures its owner holds besides the
@@ -31,9 +29,20 @@ class Sprite;
 
 namespace hoist::backend {
 
+// What a raster's pixels look like, found once when it is uploaded: the box of its pixels that are not
+// fully transparent, and a box whose pixels are all fully opaque (empty when there is none worth having).
+// Texture pixels, origin top-left.
+struct RasterShape {
+  int width = 0, height = 0;
+  SDL_Rect inked{0, 0, 0, 0};
+  SDL_Rect opaque{0, 0, 0, 0};
+};
+
 class TextureCache {
 public:
   static constexpr size_t kDefaultBudgetBytes = size_t{48} << 20;
+  // Frames a texture may go undrawn before it is dropped even under the budget: 30 s at 80 frames a second.
+  static constexpr uint64_t kIdleFrames = 2400;
 
   // `screen` caps raster sizes (0 x 0: only the 4096-pixel limit).
   explicit TextureCache(SDL_Renderer* renderer, Vector2Int screen = {0, 0});
@@ -41,9 +50,6 @@ public:
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // Keeps rasters as PNGs in `folder` (created when first written); empty: no disk cache.
-  void SetDiskCache(std::filesystem::path folder);
-  const std::filesystem::path& diskCache() const { return diskCache_; }
   void SetBudget(size_t bytes) { budget_ = bytes; }
   // Bytes of textures held outside the cache (a frame target, glyph pages) that count against the budget.
   void SetReservedBytes(size_t bytes) { reserved_ = bytes; }
@@ -57,6 +63,8 @@ public:
   // The texture of `sprite` for a drawn size in pixels. PNGs have one texture at their own size. A picture
   // that fails to rasterise is logged once and drawn as the magenta placeholder. Never nullptr.
   SDL_Texture* Get(const Sprite& sprite, float drawnWidth, float drawnHeight);
+  // The shape of a texture this cache handed out (the flat ones are solid); null for any other.
+  const RasterShape* ShapeOf(SDL_Texture* texture) const;
   // The same picture as a white silhouette with the sprite's alpha (the highlight pass of materials).
   SDL_Texture* Silhouette(const Sprite& sprite, float drawnWidth, float drawnHeight);
   SDL_Texture* White();      // 4x4 white
@@ -72,7 +80,6 @@ public:
   int texturesCreated() const { return created_; }  // over the cache's life, for the "no texture per frame" check
   size_t textureBytes() const { return bytes_; }     // pixels held in the cache's textures, 4 bytes each
   size_t textureCount() const { return textures_.size(); }
-  int rastersRead() const { return read_; }          // rasters read from the disk cache instead of made
   int rastersMade() const { return made_; }          // SVG rasterisations (on either thread)
   static int StepFor(float pixels);                  // the ladder step for a size (exposed for tests)
   // The raster size of an SVG drawn at dw x dh on a screen of `screen` pixels (0 x 0: no screen cap).
@@ -84,8 +91,8 @@ private:
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
+  std::unordered_map<SDL_Texture*, RasterShape> shapes_;
   uint64_t KeyFor(const Sprite& sprite, int w, int h, bool silhouette) const;
-  std::filesystem::path CacheFile(const Sprite& sprite, int w, int h);
   SDL_Surface* MakeSurface(const Sprite& sprite, int w, int h);
   SDL_Texture* Upload(SDL_Surface* rgba, uint64_t key, bool silhouette);
   SDL_Texture* Find(uint64_t key);
@@ -96,11 +103,9 @@ private:
   SDL_Renderer* renderer_;
   Vector2Int screen_;
   std::unordered_map<uint64_t, Entry> textures_;
-  std::unordered_map<uint32_t, uint64_t> contentHash_;  // sprite id -> hash of its bytes
   std::unordered_set<uint64_t> inFlight_;               // keys the worker is making
   std::vector<RasterWorker::Done> finished_;
   std::unique_ptr<RasterWorker> worker_;
-  std::filesystem::path diskCache_;
   SDL_Texture* white_ = nullptr;
   SDL_Texture* magenta_ = nullptr;
   size_t budget_ = kDefaultBudgetBytes;
@@ -110,7 +115,6 @@ private:
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   int created_ = 0;
-  int read_ = 0;
   int made_ = 0;
 };
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The game in a paced window against the smallest sample, side by side in one run: CPU of the process
+# (user + system, every thread: the software GL's too), wall time, frames per second, peak memory, and the
+# textures held at the end. Runs under xvfb-run with Mesa's software GL, so no display or GPU is needed.
+#
+#   tools/bench/window.sh [FRAMES] [WINDOW] [BINARY]     (defaults: 2400 frames, 540x960, build/release/hoist)
+#
+# FRAMES of the game (a new player: the autoplay bot plays the first game, then the menu and the modes) and of
+# samples/hello.json, each in a fresh data folder. Needs xvfb (Debian package xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+FRAMES=${1:-2400}
+WINDOW=${2:-540x960}
+BIN=${3:-build/release/hoist}
+command -v xvfb-run >/dev/null || { echo "window.sh: needs xvfb-run (apt-get install xvfb)" >&2; exit 1; }
+[ -x "$BIN" ] || { echo "window.sh: no $BIN (./dev exec hoist --help builds it)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run() {  # name, then the game's arguments
+  local name=$1; shift
+  local data="$work/$name-data"; mkdir -p "$data"
+  local start end
+  start=$(date +%s.%N)
+  LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x2048x24" \
+    /usr/bin/time -f "%U %S %M" -o "$work/$name.time" "$BIN" --window "$WINDOW" --seed 7 --data-dir "$data" \
+    --frames "$FRAMES" --dump-state "$work/$name.json" "$@" >"$work/$name.log" 2>&1 || {
+      echo "window.sh: $name failed:" >&2; tail -5 "$work/$name.log" >&2; exit 1; }
+  end=$(date +%s.%N)
+  # The game process alone (its threads included); the X server's own work is not counted.
+  read -r user sys rss <"$work/$name.time"
+  python3 - "$name" "$user" "$sys" "$start" "$end" "$FRAMES" "$work/$name.json" "${rss:-0}" <<'PY'
+import json, sys
+name, user, sys_, start, end, frames, dump, rss = sys.argv[1:]
+cpu = float(user) + float(sys_); wall = float(end) - float(start)
+d = json.load(open(dump))
+print(f"{name} {cpu:.2f} {wall:.2f} {int(frames)/wall:.1f} {int(rss)/1024:.1f} {d.get('textureBytes', 0)/2**20:.1f} {d.get('overdraw')}")
+PY
+}
+
+sample=$(run sample --scene samples/hello.json)
+game=$(run game --autoplay perfect)
+python3 - "$sample" "$game" "$FRAMES" "$WINDOW" <<'PY'
+import sys
+s = sys.argv[1].split(); g = sys.argv[2].split()
+print(f"window {sys.argv[4]}, {sys.argv[3]} frames, software GL under xvfb")
+print(f"{'':8}{'CPU s':>8}{'wall s':>8}{'fps':>7}{'peak MB':>9}{'tex MB':>8}{'overdraw':>10}")
+for row in (s, g):
+    print(f"{row[0]:8}{float(row[1]):8.2f}{float(row[2]):8.2f}{float(row[3]):7.1f}{float(row[4]):9.1f}{float(row[5]):8.1f}{row[6]:>10}")
+print(f"game / sample: CPU {float(g[1]) / max(float(s[1]), 1e-9):.2f}x, peak memory +{float(g[4]) - float(s[4]):.1f} MB")
+PY
