@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Json.h"
 #include "engine/core/PlayerPrefs.h"
 #include "game/GameManager.h"
 #include "game/ModeDatas_Ctrl.h"

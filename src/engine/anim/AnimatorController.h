@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Reflect.h"
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetCache.h"
 #include "engine/core/Host.h"
+#include "engine/core/Json.h"
 #include "engine/core/Replay.h"
 #include "engine/ui/OverUiCache.h"
 

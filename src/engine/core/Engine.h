@@ -26,7 +26,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Input.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Replay.h"
 

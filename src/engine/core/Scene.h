@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 class Engine;
 class Collider2D;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Host.h"
+#include "engine/core/Json.h"
 #include "engine/core/Reflect.h"
 
 namespace fs = std::filesystem;
