@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <cstring>
