@@ -1,6 +1,7 @@
 // UiManager: creation, first frame, panels, the popup queue, the two black covers, the option switches,
 // button sounds, and the shared look-up helpers every screen operation uses.
 #include "ui/UiManager.h"
+#include "localization/LanguageType.h"
 
 #include <algorithm>
 
@@ -119,6 +120,9 @@ void UiManager::Start() {
     SetOptionVoice(data.haveVoice);
     SetOptionShake(data.haveShake);
   }
+  // A language chosen in the settings wins over the device's.
+  if (StoredLanguage() != LanguageType::Auto) ApplyLanguage(StoredLanguage());
+  else RefreshLanguageOption();
 }
 
 void UiManager::OnDestroy() {
