@@ -142,6 +142,7 @@ public:
   void SetFrontBlack(float time, float rate);  // front fade to black at opacity `rate`
   void SetOptionVoice(bool isSwitch);        // "Voice_Button" shows "Voice_On" / "Voice_Off"
   void SetOptionShake(bool isSwitch);        // "Shake_Button" shows "Shake_On" / "Shake_Off"
+  void ShowSwitchBack(const char* back, bool isSwitch);  // the switch's round back: grey while off
   void PlayButtonVoice(const std::string& name);  // voice group "Button" entry `name`, when sound is on
 
   // ---- money, level and experience HUD ----
@@ -260,6 +261,10 @@ public:
   std::string shownHint;                  // the line on screen, "" when none (tests, the state dump)
 
   // ---- feedback ----
+  // The menu's mode row marks the mode "Tap to Start" plays (UiManager_Feedback.cpp; every frame).
+  void RefreshModeRowMarker();
+  // "Level up!" over the level-up show, fading in and out with it.
+  void ShowLevelUpBanner();
   // Shakes the price of a card's button (`button`: "Item_Button" or "Body_Button") for 0.32 s.
   void ShakeCardPrice(int32_t index, const std::string& button);
   // A short localized line above the banner for 1.6 s (`fallback` when the table has no `id`).
@@ -403,6 +408,9 @@ private:
   bool HandlePauseKeys(bool backKey);
   GameObject* pauseControl_ = nullptr;
   GameObject* hint_ = nullptr;
+  GameObject* levelUp_ = nullptr;
+  std::string markedMode_ = "-";  // the mode the row marks now ("-": none marked yet)
+  std::map<std::string, Sprite*> switchBackSprites_;  // the option switches' own backs, kept while they show off
   std::string shownHintId_;
   bool RetextClickHand(const class Mode_TossUp* toss);  // true while the tap hand is up
   bool hintWheelBusy_ = false;  // the wheel was out of idle at the last look (a spin is under way)

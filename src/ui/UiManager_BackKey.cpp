@@ -35,6 +35,7 @@ void UiManager::Update() {
   const bool back = BackKeyDown();
   RefreshPauseControl();
   RefreshHint();
+  RefreshModeRowMarker();
   if (HandlePauseKeys(back) || !back) return;
   if (!popupNameList.empty()) {
     ClosePopup();

@@ -65,17 +65,21 @@ TEST_P(FirstPlayHint, ShownUntilTheFirstSuccessAndNeverAgainAfterAReload) {
     auto game = Start(c, std::string(c.mode) == "TossUp" ? "perfect" : "", R"({"isBeenPlayAutoArrow":true,"isBeenPlayTossUp":true})");
     if (std::string(c.mode) == "TossUp") {
       ASSERT_TRUE(game->RunUntil([&] { return InMode(*game, "TossUp"); }, kFramesPerGame));
-      // The bot tosses at once; the line says "toss" before the first toss and "catch" after it.
+      // The bot would toss at once: the player's own tap. The line says "toss" before the first toss and
+      // "catch" after it.
       game->bot()->Enable(Autoplay::Aim::None);
       Mode_TossUp* toss = dynamic_cast<Mode_TossUp*>(game->gm()->currentMode);
+      ASSERT_TRUE(game->RunUntil([&] { return toss->AcceptsToss(); }, 400));
+      game->Run(1);
       if (toss->touchCount == 0) {
-        game->Run(1);
         EXPECT_EQ(game->ui()->shownHint, c.firstLine);
         game->engine().InjectTap(540, 1000);
         game->Run(3);
       }
       ASSERT_EQ(toss->touchCount, 1);
+      game->Run(1);
       EXPECT_EQ(game->ui()->shownHint, "Tap to catch");
+      EXPECT_FALSE(UiManager::HintDone(c.key));
       game->bot()->Enable(Autoplay::Aim::Perfect);
     } else {
       ASSERT_TRUE(game->RunUntil([&] { return InMode(*game, c.mode); }, 1200));
@@ -83,7 +87,9 @@ TEST_P(FirstPlayHint, ShownUntilTheFirstSuccessAndNeverAgainAfterAReload) {
       EXPECT_EQ(game->ui()->shownHint, c.firstLine);
       EXPECT_TRUE(game->ui()->HintLine()->activeInHierarchy());
       game->Run(300);
-      if (std::string(c.mode) != "WheelSurf") EXPECT_EQ(game->ui()->shownHint, c.firstLine);
+      if (std::string(c.mode) != "WheelSurf") {
+        EXPECT_EQ(game->ui()->shownHint, c.firstLine);
+      }
       EXPECT_FALSE(UiManager::HintDone(c.key));
       // Now the bot plays: the first success takes the line away and is kept.
       game->bot()->Enable(Autoplay::Aim::Perfect);
@@ -100,10 +106,11 @@ TEST_P(FirstPlayHint, ShownUntilTheFirstSuccessAndNeverAgainAfterAReload) {
     auto game = Start(c, "perfect", saved);
     EXPECT_TRUE(UiManager::HintDone(c.key));
     bool shown = false;
-    game->RunUntil([&] {
+    ASSERT_TRUE(game->RunUntil([&] { return InMode(*game, c.mode); }, kFramesPerGame));
+    for (int i = 0; i < 400; ++i) {
+      game->Run(1);
       shown = shown || !game->ui()->shownHint.empty();
-      return InMode(*game, std::string(c.mode) == "TossUp" ? "TossUp" : c.mode) && game->gm()->currentMode->gameStage > 0;
-    }, kFramesPerGame);
+    }
     EXPECT_FALSE(shown);
   }
 }
@@ -154,7 +161,9 @@ TEST(ScenarioLanguage, TheSettingsChoiceRelabelsAtOnceAndSurvivesAReload) {
     }
     // The level line the code writes follows too.
     GameObject* level = game.ui()->GetElement("Panel", "Public", "Level_Text", "test");
-    if (level && level->GetComponent<Text>()) EXPECT_NE(level->GetComponent<Text>()->text.find("等级"), std::string::npos);
+    if (level && level->GetComponent<Text>()) {
+      EXPECT_NE(level->GetComponent<Text>()->text.find("等级"), std::string::npos);
+    }
     game.Run(2);
     saved = game.record()->ToJson();
   }

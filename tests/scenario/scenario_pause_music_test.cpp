@@ -84,16 +84,21 @@ TEST_P(PauseEachMode, TheBackKeyFreezesTheGameTheResumeGoesOnAndLeavingPaysNothi
 
     PressKey(game, "Escape");
     ASSERT_TRUE(game.gm()->isPaused());
+    game.bot()->Enable(Autoplay::Aim::None);  // from here the test is the player
     EXPECT_TRUE(game.ui()->pauseScreenShown());
     EXPECT_FALSE(game.ui()->PauseControl()->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0);
     const Snapshot frozen = Take(game);
     Mode_Rhythm_0* rhythm = dynamic_cast<Mode_Rhythm_0*>(game.gm()->currentMode);
     const float musicAt = rhythm ? rhythm->audioSource->time() : 0;
-    if (rhythm) EXPECT_TRUE(rhythm->audioSource->isPaused());
+    if (rhythm) {
+      EXPECT_TRUE(rhythm->audioSource->isPaused());
+    }
     game.Run(1600);  // 20 s: longer than any round, show or spin
     EXPECT_EQ(Take(game), frozen);
-    if (rhythm) EXPECT_EQ(rhythm->audioSource->time(), musicAt);
+    if (rhythm) {
+      EXPECT_EQ(rhythm->audioSource->time(), musicAt);
+    }
     EXPECT_TRUE(game.gm()->isPaused());
 
     if (!quit) {
@@ -102,9 +107,12 @@ TEST_P(PauseEachMode, TheBackKeyFreezesTheGameTheResumeGoesOnAndLeavingPaysNothi
       EXPECT_FALSE(game.gm()->isPaused());
       EXPECT_FALSE(game.ui()->pauseScreenShown());
       EXPECT_EQ(Time::timeScale(), scale);
-      if (rhythm) EXPECT_TRUE(rhythm->audioSource->isPlaying());
+      if (rhythm) {
+        EXPECT_TRUE(rhythm->audioSource->isPlaying());
+      }
       game.Run(400);
       EXPECT_NE(Take(game).runTime, frozen.runTime);
+      game.bot()->Enable(Autoplay::Aim::Perfect);
       // The game goes on to its end as it would have.
       EXPECT_TRUE(game.RunUntil([&] { return game.gm()->gameState != GameState::Run ||
                                              game.record()->figureDatas[0].exp != expBefore; }, kFramesPerGame));
@@ -116,7 +124,9 @@ TEST_P(PauseEachMode, TheBackKeyFreezesTheGameTheResumeGoesOnAndLeavingPaysNothi
     EXPECT_EQ(game.gm()->gameState, GameState::Idle);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(game.ui()->PauseControl()->activeSelf());
-    if (rhythm) EXPECT_FALSE(rhythm->audioSource->isPlaying());
+    if (rhythm) {
+      EXPECT_FALSE(rhythm->audioSource->isPlaying());
+    }
     game.Run(2000);  // whatever the game had planned would have happened by now
     EXPECT_TRUE(game.PanelUp("Menu"));
     EXPECT_EQ(game.gm()->gameState, GameState::Idle);

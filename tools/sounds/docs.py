@@ -65,7 +65,9 @@ Two loops play behind the game, cross-faded over 1.2 s when the screen changes; 
 music replaces them, and they follow the sound switch. They are small on purpose (the browser build
 loads them before the first screen): Ogg Vorbis at quality 0 (`sox -R ... -C 0`, mono 44.1 kHz), no
 fade at either end, because everything that rings past the last bar is folded back onto the first.
-They play at a quarter of the effects' level (the game's music gain), so an effect always sits on top.
+They play at 0.3 of the effects' gain (`AudioManager.musicVolume`): about 11 dB under the effects'
+level (the menu loop at -27 dBFS RMS, the TossUp loop at -24, the effects at -11 to -18), so an effect
+always sits on top; while a game is paused they drop to 40 % of that.
 
 {loops}
 ## Music
