@@ -70,7 +70,6 @@ void GameManager::QuitPausedGame() {
     if (AudioSource* s = SoundOf(id)) s->Stop();
   pausedSounds_.clear();
   if (AudioManager::instance) AudioManager::instance->SetMusicDucked(false);
-  if (UiManager::instance) UiManager::instance->ShowPauseScreen(false);
   Time::SetTimeScale(1);
   Public_Ctrl::StopGameTimeActions();
   if (currentMode) {
@@ -79,4 +78,5 @@ void GameManager::QuitPausedGame() {
   }
   ViceExpEqualRealExp();
   GameBackToMenu();
+  if (UiManager::instance) UiManager::instance->ShowPauseScreen(false);  // with the game no longer running
 }

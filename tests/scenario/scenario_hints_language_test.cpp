@@ -171,10 +171,10 @@ TEST(ScenarioLanguage, TheSettingsChoiceRelabelsAtOnceAndSurvivesAReload) {
     Game game("", 9, saved);
     game.Run(3);
     EXPECT_EQ(Localization_Ctrl::instance->language(), 0);
-    EXPECT_EQ(OptionText(game, "Title_Text")->text, "设置");
-    // Auto gives the word back to the device (the headless host says English unless told otherwise).
     game.ui()->OpenPopup("Option");
     game.Run(40);
+    EXPECT_EQ(OptionText(game, "Title_Text")->text, "设置");
+    // Auto gives the word back to the device.
     game.Tap(game.ui()->GetElement("Popup", "Option", "Language_Auto", "test"));
     game.Run(3);
     EXPECT_EQ(Localization_Ctrl::instance->_language, LanguageType::Auto);

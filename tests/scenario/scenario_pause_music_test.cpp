@@ -89,6 +89,11 @@ TEST_P(PauseEachMode, TheBackKeyFreezesTheGameTheResumeGoesOnAndLeavingPaysNothi
     EXPECT_FALSE(game.ui()->PauseControl()->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0);
     const Snapshot frozen = Take(game);
+    // What the game had paid before the pause stays paid (the rhythm game pays each hit as it comes);
+    // nothing is added after it.
+    const int moneyAtPause = game.record()->money;
+    const int expAtPause = game.record()->figureDatas[0].exp;
+    const int levelAtPause = game.record()->figureDatas[0].level;
     Mode_Rhythm_0* rhythm = dynamic_cast<Mode_Rhythm_0*>(game.gm()->currentMode);
     const float musicAt = rhythm ? rhythm->audioSource->time() : 0;
     if (rhythm) {
@@ -130,10 +135,16 @@ TEST_P(PauseEachMode, TheBackKeyFreezesTheGameTheResumeGoesOnAndLeavingPaysNothi
     game.Run(2000);  // whatever the game had planned would have happened by now
     EXPECT_TRUE(game.PanelUp("Menu"));
     EXPECT_EQ(game.gm()->gameState, GameState::Idle);
-    EXPECT_EQ(game.record()->money, moneyBefore);
-    EXPECT_EQ(game.record()->figureDatas[0].exp, expBefore);
-    EXPECT_EQ(game.record()->figureDatas[0].level, levelBefore);
-    EXPECT_EQ(PlayerStorageData_Ctrl::instance->viceExp, expBefore);
+    EXPECT_EQ(game.record()->money, moneyAtPause);
+    EXPECT_EQ(game.record()->figureDatas[0].exp, expAtPause);
+    EXPECT_EQ(game.record()->figureDatas[0].level, levelAtPause);
+    EXPECT_EQ(PlayerStorageData_Ctrl::instance->viceExp, expAtPause);  // the provisional part is dropped
+    if (!rhythm) {
+      // The other games pay only at their end (the wheel after its show): nothing at all was paid.
+      EXPECT_EQ(game.record()->money, moneyBefore);
+      EXPECT_EQ(game.record()->figureDatas[0].exp, expBefore);
+      EXPECT_EQ(game.record()->figureDatas[0].level, levelBefore);
+    }
   }
 }
 
