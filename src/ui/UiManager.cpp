@@ -121,6 +121,7 @@ void UiManager::Start() {
     SetOptionVoice(data.haveVoice);
     SetOptionShake(data.haveShake);
   }
+  LabelForceNumbers();
   // A language chosen in the settings wins over the device's.
   if (StoredLanguage() != LanguageType::Auto) ApplyLanguage(StoredLanguage());
   else RefreshLanguageOption();

@@ -265,6 +265,8 @@ public:
   void RefreshModeRowMarker();
   // "Level up!" over the level-up show, fading in and out with it.
   void ShowLevelUpBanner();
+  // Captions for the force bar's and the gauge's numbers ("Force", "Max"); once, on the first frame.
+  void LabelForceNumbers();
   // Shakes the price of a card's button (`button`: "Item_Button" or "Body_Button") for 0.32 s.
   void ShakeCardPrice(int32_t index, const std::string& button);
   // A short localized line above the banner for 1.6 s (`fallback` when the table has no `id`).

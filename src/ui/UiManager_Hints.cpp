@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "localization/Localization_Ctrl.h"
-#include "modes/arrow/Mode_WheelSurf.h"
+#include "modes/wheelsurf/Mode_WheelSurf.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
 #include "modes/tossup/Mode_TossUp.h"
 #include "ui/UiManager.h"
