@@ -119,13 +119,17 @@ void UiManager::RefreshPauseControl() {
 bool UiManager::HandlePauseKeys(bool backKey) {
   GameManager* gm = GameManager::instance;
   if (!gm) return false;
-  if (Input::GetKeyDown(kFocusLostKey)) gm->PauseGame();
+  // Only play pauses: the settlement and the revive offer (the rhythm and bar games keep the state at Run
+  // behind them) have their own buttons, and leaving from a pause there would forfeit their payout.
+  GameObject* game = sundries.objectTeam.Get("Panel", "Game");
+  const bool playing = game && game->activeInHierarchy();
+  if (Input::GetKeyDown(kFocusLostKey) && playing) gm->PauseGame();
   if (!backKey) return false;
   if (gm->isPaused()) {  // the back key on the pause screen resumes, as its first button does
     gm->ResumeGame();
     return true;
   }
-  if (gm->gameState == GameState::Run && popupNameList.empty()) {
+  if (gm->gameState == GameState::Run && playing && popupNameList.empty()) {
     gm->PauseGame();
     return gm->isPaused();
   }

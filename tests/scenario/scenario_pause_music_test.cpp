@@ -177,6 +177,18 @@ TEST(ScenarioPause, TheControlAndTheFocusLossPauseOnlyARunningGameAndTheBackKeyR
   EXPECT_FALSE(game.ui()->PauseControl()->activeSelf());
 }
 
+TEST(ScenarioPause, TheSettlementOfAGameThatKeepsRunningIsNotPaused) {
+  // The rhythm game keeps the state at Run behind its settlement: its buttons answer there, no pause.
+  Game game("perfect", 8, scenario::RecordAfterTutorial(), "Rhythm_0");
+  ASSERT_TRUE(game.RunUntil([&] { return game.PanelUp("Settlement"); }, kFramesPerGame));
+  game.bot()->Enable(Autoplay::Aim::None);
+  PressKey(game, "Escape");
+  EXPECT_FALSE(game.gm()->isPaused());
+  PressKey(game, UiManager::kFocusLostKey);
+  EXPECT_FALSE(game.gm()->isPaused());
+  EXPECT_FALSE(game.ui()->PauseControl()->activeSelf());
+}
+
 int Starts(const std::string& fragment) {
   const auto* log = hoist::AudioSystem::Get().device().startedLog();
   int n = 0;
