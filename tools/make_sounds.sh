@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates every sound effect, voice and the rhythm music of Hoist, then checks them.
+# Regenerates every sound effect, voice, the background loops and the rhythm music of Hoist, then checks them.
 #   tools/make_sounds.sh          write assets/sounds/, assets/MusicClip/ and docs/sounds.md
 #   tools/make_sounds.sh --check  regenerate into a temporary folder and compare with the committed files
 # Needs python3 and sox (Debian). The output is the same on every run.
@@ -25,9 +25,17 @@ mkdir -p "$SOUNDS" "$MUSIC"
 
 python3 tools/sounds/effects.py "$SOUNDS" > "$TMP/effects.log" &
 EFFECTS=$!
+python3 tools/sounds/loops.py "$TMP/loops" > "$TMP/loops.log" &
+LOOPS=$!
 python3 tools/sounds/music.py "$TMP/$NAME.wav" "$MUSIC/$NAME.beats.json"
 # -R: repeatable output (sox otherwise picks a random Ogg stream serial number).
 sox -R "$TMP/$NAME.wav" -C 4 "$MUSIC/$NAME.ogg"
+wait "$LOOPS"
+# The background loops are small (the browser build loads them up front): quality 0, about 40 kbit/s.
+mkdir -p "$SOUNDS/Music"
+for LOOP in Menu TossUp; do
+  sox -R "$TMP/loops/$LOOP.wav" -C 0 "$SOUNDS/Music/$LOOP.ogg"
+done
 wait "$EFFECTS"
 
 python3 tools/sounds/check.py "$SOUNDS" "$MUSIC" "$NAME"

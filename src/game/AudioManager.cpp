@@ -52,7 +52,7 @@ AudioSource* AudioManager::PlayVoice(const std::string& name, float time, bool r
   pub->KeepTrueDoing("", [player, go, id](bool) {
     GameObject* alive = Engine::Current()->scene().FindByInstanceID(id);
     if (!alive || alive != go) return false;
-    if (go->activeSelf() && player->isPlaying()) return true;
+    if (go->activeSelf() && (player->isPlaying() || player->isPaused())) return true;  // paused: waits
     go->SetActive(false);
     return false;
   });

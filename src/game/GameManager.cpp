@@ -148,16 +148,16 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (gameState == GameState::Run && currentMode) currentMode->RunGame();
+  if (gameState == GameState::Run && currentMode && !paused_) currentMode->RunGame();
   if (Application::isDev() || Application::isEditor()) DebugKeys();
 }
 
 void GameManager::FixedUpdate() {
-  if (gameState == GameState::Run && currentMode) currentMode->FixedRunGame();
+  if (gameState == GameState::Run && currentMode && !paused_) currentMode->FixedRunGame();
 }
 
 void GameManager::LateUpdate() {
-  if (gameState == GameState::Run && currentMode) currentMode->LateRunGame();
+  if (gameState == GameState::Run && currentMode && !paused_) currentMode->LateRunGame();
   isFirstHideAds = false;
   if (!firstFrameDone_) {
     firstFrameDone_ = true;

@@ -9,6 +9,7 @@
 //   GameManager_Economy.cpp  money, experience and the upgrade buttons
 //   GameManager_LevelUp.cpp  levelling up
 //   GameManager_Voice.cpp    sounds, figure voices, haptics and the option switches
+//   GameManager_Pause.cpp    pausing a running game, resuming it, leaving it for the menu
 //
 // Creation order: PlayerStorageData_Ctrl must be created before the manager (the manager loads the player
 // record through it in Awake). Every FigureDataPack has `name` equal to its `figureStorage.name`.
@@ -129,6 +130,17 @@ public:
   void PayMoneyAddFigureExp(int figureIndex);
   void PayMoneyAddCurrentFigureExp();
 
+  // ---- pause (GameManager_Pause.cpp) ----
+  // A running game (state Run) freezes: time scale 0, the mode gets no calls, its sounds wait, the music
+  // is lowered, and the "Paused" screen offers to resume or to go back to the menu. Does nothing outside
+  // Run or when already paused. The window losing focus (a call, a switched tab) pauses the same way.
+  void PauseGame();
+  void ResumeGame();  // play goes on from where it stopped, at the time scale it had
+  // Leaves the paused game for the menu: nothing of the game is paid (its provisional experience is
+  // dropped, no settlement, no advert), its timed actions and sounds stop.
+  void QuitPausedGame();
+  bool isPaused() const { return paused_; }
+
   // ---- voice, haptics and options ----
   void PlayVoice(const std::string& groupName, const std::string& clipName, float coolDown, float volume, float pitch);
   void PlayVoice(AudioClip* clip, float coolDown, float volume, float pitch);
@@ -156,6 +168,9 @@ private:
   // The development keys (only with --dev or on the editor platform).
   void DebugKeys();
 
+  bool paused_ = false;
+  float pausedTimeScale_ = 1;      // the time scale to bring back on resume
+  std::vector<int> pausedSounds_;  // instance ids of the objects whose sound waits for the resume
   int lastVoiceIndex = -1;         // last figure voice clip played
   std::vector<int> voiceIndexs;    // scratch list of candidate clip indexes
   bool firstFrameDone_ = false;    // isFirstHideAds is lowered after the first frame's LateUpdate

@@ -296,6 +296,11 @@ void GameManager::PayMoneyAddFigureExp(int figureIndex) {
     grant();
   } else {
     PlayVoice("Button", "Deny", 0.08f, 1, 1);  // locked: the tap is still answered
+    // ... and says when the next video comes: one per game, or as soon as one has loaded.
+    if (currentFigureBodyButtonState == 1 && Ui())
+      Ui()->ShowToast(Listed(beenShowAdsList, "AdsAddExp") ? "VideoAfterGame" : "VideoNotReady",
+                      Listed(beenShowAdsList, "AdsAddExp") ? "Next video after your next game"
+                                                           : "No video ready yet: try again in a moment");
   }
 }
 

@@ -55,6 +55,7 @@ void GameManager::FigureUpLevelPerformanceWithUi() {
   UiManager* ui = Ui();
   if (ui) {
     ui->ShowPanel({"Public"});
+    ui->ShowLevelUpBanner();
     ui->ShowHideExpStages(false, 0.32f);
     ui->PaintExpBar(UiManager::ExpLayers::Main, 0, 2);
     ui->PaintExpBar(UiManager::ExpLayers::Vice, 0, 0);

@@ -1,6 +1,8 @@
 // UiManager: creation, first frame, panels, the popup queue, the two black covers, the option switches,
 // button sounds, and the shared look-up helpers every screen operation uses.
 #include "ui/UiManager.h"
+#include "engine/render/Sprite.h"
+#include "localization/LanguageType.h"
 
 #include <algorithm>
 
@@ -119,6 +121,10 @@ void UiManager::Start() {
     SetOptionVoice(data.haveVoice);
     SetOptionShake(data.haveShake);
   }
+  LabelForceNumbers();
+  // A language chosen in the settings wins over the device's.
+  if (StoredLanguage() != LanguageType::Auto) ApplyLanguage(StoredLanguage());
+  else RefreshLanguageOption();
 }
 
 void UiManager::OnDestroy() {
@@ -316,12 +322,24 @@ void UiManager::SetOptionVoice(bool isSwitch) {
   Image* image = GetElement<Image>("Popup", "Option", "Voice_Button", "SetOptionVoice");
   if (!image) return;
   image->sprite = sundries.spriteTeam.Get("Button", isSwitch ? "Voice_On" : "Voice_Off");
+  ShowSwitchBack("Voice_Back", isSwitch);
+}
+
+// A switch that is off looks off: its round back goes grey (on: the colour the canvas gave it).
+void UiManager::ShowSwitchBack(const char* back, bool isSwitch) {
+  GameObject* o = sundries.objectTeam.Get("Popup", "Option");
+  GameObject* b = o ? o->FindDescendant(back) : nullptr;
+  Image* image = b ? b->GetComponent<Image>() : nullptr;
+  if (!image) return;
+  auto [it, fresh] = switchBackSprites_.try_emplace(back, image->sprite);
+  image->sprite = isSwitch ? it->second : Sprite::Load("sprites/ui/round_button_grey.svg");
 }
 
 void UiManager::SetOptionShake(bool isSwitch) {
   Image* image = GetElement<Image>("Popup", "Option", "Shake_Button", "SetOptionShake");
   if (!image) return;
   image->sprite = sundries.spriteTeam.Get("Button", isSwitch ? "Shake_On" : "Shake_Off");
+  ShowSwitchBack("Shake_Back", isSwitch);
 }
 
 void UiManager::PlayButtonVoice(const std::string& name) {

@@ -61,6 +61,7 @@ struct RhythmPack_0;
 class CircleRhythm_0_Ctrl;
 enum class RhythmJudge : int;
 enum class ScreenModel : int32_t;
+enum class LanguageType : int32_t;
 
 class UiManager : public Component {
   HOIST_COMPONENT(UiManager)
@@ -141,6 +142,7 @@ public:
   void SetFrontBlack(float time, float rate);  // front fade to black at opacity `rate`
   void SetOptionVoice(bool isSwitch);        // "Voice_Button" shows "Voice_On" / "Voice_Off"
   void SetOptionShake(bool isSwitch);        // "Shake_Button" shows "Shake_On" / "Shake_Off"
+  void ShowSwitchBack(const char* back, bool isSwitch);  // the switch's round back: grey while off
   void PlayButtonVoice(const std::string& name);  // voice group "Button" entry `name`, when sound is on
 
   // ---- money, level and experience HUD ----
@@ -235,7 +237,41 @@ public:
   // paid nothing: the offer stands). Nothing without a countdown.
   void ResumeReviveCoolDown();
 
+  // ---- pause (UiManager_Pause.cpp) ----
+  // The "Paused" screen over everything (resume / back to the menu); the game controller opens it.
+  void ShowPauseScreen(bool isSwitch);
+  bool pauseScreenShown() const;
+  // The pause control on the game screen: shown exactly while a game runs unpaused.
+  void RefreshPauseControl();
+  GameObject* PauseControl();
+  GameObject* PauseScreen();
+  // The key the window host sends when the window loses focus (a call, a switched tab): pauses.
+  static constexpr const char* kFocusLostKey = "Focus Lost";
+
+  // ---- language (UiManager_Language.cpp) ----
+  // The settings popup's language row: "Auto", "Chinese", "English" or "Thai" (anything else is
+  // ignored); applied at once, kept in the record.
+  void SetLanguageOption(const std::string& name);
+  static LanguageType StoredLanguage();     // Auto unless the record holds a choice
+  void ApplyLanguage(LanguageType language);  // relabels the scene and the lines written by code
+  void RefreshLanguageOption();             // the chosen chip green, the others blue
+
+  // ---- first-play hints (UiManager_Hints.cpp) ----
+  // Shows or hides the line for the running game and keeps a first success (called every frame).
+  void RefreshHint();
+  void RefreshHintText();                 // the line's words again, in the current language
+  static bool HintDone(const std::string& mode);      // "Arrow", "Rhythm_0", "TossUp", "WheelSurf"
+  static void MarkHintDone(const std::string& mode);  // kept in the record's sundries
+  GameObject* HintLine();
+  std::string shownHint;                  // the line on screen, "" when none (tests, the state dump)
+
   // ---- feedback ----
+  // The menu's mode row marks the mode "Tap to Start" plays (UiManager_Feedback.cpp; every frame).
+  void RefreshModeRowMarker();
+  // "Level up!" over the level-up show, fading in and out with it.
+  void ShowLevelUpBanner();
+  // Captions for the force bar's and the gauge's numbers ("Force", "Max"); once, on the first frame.
+  void LabelForceNumbers();
   // Shakes the price of a card's button (`button`: "Item_Button" or "Body_Button") for 0.32 s.
   void ShakeCardPrice(int32_t index, const std::string& button);
   // A short localized line above the banner for 1.6 s (`fallback` when the table has no `id`).
@@ -379,6 +415,17 @@ private:
   std::map<RectTransform*, Vector2> shakeRest_;  // rest positions of shaken prices
   GameObject* ToastCase();
   GameObject* toast_ = nullptr;
+  // The back key and the focus loss during a game; true when the back key was used up here.
+  bool HandlePauseKeys(bool backKey);
+  GameObject* pauseControl_ = nullptr;
+  GameObject* hint_ = nullptr;
+  GameObject* levelUp_ = nullptr;
+  std::string markedMode_ = "-";  // the mode the row marks now ("-": none marked yet)
+  std::map<std::string, Sprite*> switchBackSprites_;  // the option switches' own backs, kept while they show off
+  std::string shownHintId_;
+  bool RetextClickHand(const class Mode_TossUp* toss);  // true while the tap hand is up
+  bool hintWheelBusy_ = false;  // the wheel was out of idle at the last look (a spin is under way)
+  GameObject* pauseScreen_ = nullptr;
   void DimmerIn();
   void DimmerOut();
   std::set<std::string> reportedMissing_;

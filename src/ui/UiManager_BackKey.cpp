@@ -1,6 +1,7 @@
 // UiManager: the back key (Escape on a desktop, the back key of a phone) and the popup dimmer. The back key
 // closes the popup on screen; on the menu with no popup it asks first (a toast) and quits on a second press
-// within two seconds. A tap on the dimmer around a popup closes it, as on any phone.
+// within two seconds; during a game it pauses it (UiManager_Pause.cpp). A tap on the dimmer around a popup
+// closes it, as on any phone.
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -31,7 +32,11 @@ void UiManager::ListenDimmerTap() {
 void UiManager::Update() {
   FollowSafeArea();
   FitFigure();
-  if (!BackKeyDown()) return;
+  const bool back = BackKeyDown();
+  RefreshPauseControl();
+  RefreshHint();
+  RefreshModeRowMarker();
+  if (HandlePauseKeys(back) || !back) return;
   if (!popupNameList.empty()) {
     ClosePopup();
     quitAskedAt_ = -1;

@@ -1,5 +1,6 @@
 // The shared HUD on the "Public" panel: the money box, the level line, the two-layer experience bar with
 // its numbers, the experience stage points, and the images that fly to the box or the bar.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -176,7 +177,8 @@ void UiManager::SetViceExpProgress(float progress, float time) {
 
 void UiManager::PaintExpBar(ExpLayers layers, float progress, float time, int32_t shown, int32_t need,
                             float textTime) {
-  if (shown >= 0) SetExpText(shown, need, textTime, "");
+  // Experience past the level's need is what the level-up carries over: until then the bar reads full.
+  if (shown >= 0) SetExpText(need > 0 ? std::min(shown, need) : shown, need, textTime, "");
   if (layers != ExpLayers::Vice) SetExpProgress(progress, time);
   if (layers != ExpLayers::Main) SetViceExpProgress(progress, time);
 }

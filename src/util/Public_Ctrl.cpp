@@ -119,7 +119,8 @@ void Public_Ctrl::StartKeyed(const std::string& key, bool keyed, std::function<b
 void Public_Ctrl::WaitTimeToDo(float time, int State, const std::string& Name, VoidEvent Function) {
   if (!std::isfinite(time)) time = 0;
   StartKeyed(KeyOf(Name, kWaitSuffix), !Name.empty(),
-             [remaining = time, State, Function = std::move(Function)](const bool&) mutable -> bool {
+             [remaining = time, State, epoch = gameTimeEpoch, Function = std::move(Function)](const bool&) mutable -> bool {
+               if (State == 0 && epoch != gameTimeEpoch) return false;  // the game it belonged to was left
                if (remaining <= 0) {
                  Function.Invoke();
                  return false;
@@ -133,8 +134,9 @@ void Public_Ctrl::KeepTimeDoing(float time, int State, const std::string& Name, 
                                 VoidEvent endFunction) {
   if (!std::isfinite(time)) time = 0;
   StartKeyed(KeyOf(Name, kKeepTimeSuffix), !Name.empty(),
-             [remaining = time, State, Function = std::move(Function),
+             [remaining = time, State, epoch = gameTimeEpoch, Function = std::move(Function),
               endFunction = std::move(endFunction)](const bool& stopped) mutable -> bool {
+               if (State == 0 && epoch != gameTimeEpoch) return false;  // the game it belonged to was left
                Function.Invoke(remaining);
                if (stopped) return false;  // the function stopped its own action: no end call
                if (remaining <= 0) {

@@ -87,6 +87,12 @@ public:
   void StopIE(const std::string& Name, ToDoType type);
   // Stops and removes the keys Name, Name+"WaitTimeToDo", Name+"KeepTimeToDo", Name+"KeepTrueToDo".
   void StopIE(const std::string& Name);
+  // Ends every WaitTimeToDo and KeepTimeDoing on the game's scaled clock (State 0) that runs now, named
+  // or not, without their end calls: what a game left half-way had still planned (a lifting show, the
+  // next round, a payout) never happens. Actions on the pausable or real clock (screens, popups, toasts)
+  // go on.
+  static void StopGameTimeActions() { ++gameTimeEpoch; }
+  static inline uint64_t gameTimeEpoch = 0;
   // The key suffix of a kind ("" for None and unknown values).
   static std::string_view KeySuffix(ToDoType type);
   // The frame time of a clock choice (see the header comment).

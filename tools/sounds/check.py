@@ -12,7 +12,7 @@ import sys
 import wave
 
 REQUIRED = {
-    'Effect': ['upup', 'Dot', 'LevelUp', 'GameFinish', 'GameFail'],
+    'Effect': ['upup', 'Dot', 'LevelUp', 'GameFinish', 'GameFail', 'HitGood', 'HitPerfect', 'HitMiss'],
     'Button': ['Click'],
 }
 VARIANT_GROUPS = {  # group -> least number of clips 0..n-1
@@ -21,6 +21,8 @@ VARIANT_GROUPS = {  # group -> least number of clips 0..n-1
 }
 LONG_GROUPS = {'ToughGood': (5.9, 6.5), 'ToughPerfect': (7.05, 7.6)}
 MAX_SHORT = 2.5
+LOOPS = ['Menu', 'TossUp']  # background music, assets/sounds/Music/<name>.ogg
+LOOP_MAX_BYTES = 160 * 1024
 MAX_EDGE = 0.01  # first/last sample, full scale 1
 
 
@@ -85,6 +87,23 @@ def main(argv):
         have = groups.get(group, [])
         if sorted(have) != [str(i) for i in range(len(have))] or len(have) < least:
             failed.append('group %s should hold clips 0..n-1 (n >= %d), has %s' % (group, least, have))
+
+    for loop in LOOPS:
+        path = os.path.join(sounds, 'Music', loop + '.ogg')
+        if not os.path.exists(path):
+            failed.append('missing Music/%s.ogg' % loop)
+            continue
+        stats = sox_stat(path)
+        length = stats.get('Length (seconds)', 0.0)
+        peak = max(stats.get('Maximum amplitude', 1.0), -stats.get('Minimum amplitude', -1.0))
+        size = os.path.getsize(path)
+        print('%-26s %6.3f s  peak %.3f  %d bytes' % ('Music/' + loop + '.ogg', length, peak, size))
+        if not 10.0 <= length <= 30.0:
+            failed.append('loop %s length %.1f s' % (loop, length))
+        if peak >= 1.0:
+            failed.append('loop %s clips (peak %.3f)' % (loop, peak))
+        if size >= LOOP_MAX_BYTES:
+            failed.append('loop %s too big (%d bytes)' % (loop, size))
 
     ogg = os.path.join(music, name + '.ogg')
     stats = sox_stat(ogg)

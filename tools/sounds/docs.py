@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from effects import CLIPS  # noqa: E402
 import music  # noqa: E402
+from loops import LOOPS  # noqa: E402
 
 HEADER = """# Sounds and music
 
@@ -27,6 +28,7 @@ files differ from what the scripts make, or when a check fails.
 - `tools/sounds/effects.py`: every effect, button click and voice; one function per clip, each with its
   own fixed random seed.
 - `tools/sounds/music.py`: the rhythm mode's music and its tap list.
+- `tools/sounds/loops.py`: the background music loops (menu, TossUp).
 - `tools/sounds/check.py`: the checks by analysis (`sox FILE -n stat` peak below 1.0, 16-bit mono
   44.1 kHz, first and last sample within 1 % of zero, length limits, every required clip present,
   the music's length, size and tap grid).
@@ -39,7 +41,7 @@ noted, faded in over 4 ms and out over 20 ms, 300 ms for the long lifting sounds
 voice containers the group is the folder name and the clip (pack) name is the file name without
 ".wav", so ("Effect", "LevelUp") is `sounds/Effect/LevelUp.wav`.
 
-- Groups played by name: "Effect" ("upup", "Dot", "LevelUp", "GameFinish", "GameFail") and "Button".
+- Groups played by name: "Effect" ("upup", "Dot", "LevelUp", "GameFinish", "GameFail", and the rhythm hits "HitGood", "HitPerfect", "HitMiss") and "Button".
 - Groups played as a random pick: "ToughGood", "ToughPerfect", "Lift", "Cry_Neer", "Cry_Far",
   "TossGround", and the figure voice groups. Their clips are numbered `0.wav`, `1.wav`, ... with no gaps;
   list them in that order in the group.
@@ -57,6 +59,17 @@ voice containers the group is the folder name and the clip (pack) name is the fi
 - "Lift" is the toss whoosh; it plays together with a "Cry_Neer" (a short close cry, low tosses) or a
   "Cry_Far" (a long cry with an echo, high tosses).
 
+## Background music
+
+Two loops play behind the game, cross-faded over 1.2 s when the screen changes; the rhythm game's own
+music replaces them, and they follow the sound switch. They are small on purpose (the browser build
+loads them before the first screen): Ogg Vorbis at quality 0 (`sox -R ... -C 0`, mono 44.1 kHz), no
+fade at either end, because everything that rings past the last bar is folded back onto the first.
+They play at 0.3 of the effects' gain (`AudioManager.musicVolume`): about 11 dB under the effects'
+level (the menu loop at -27 dBFS RMS, the TossUp loop at -24, the effects at -11 to -18), so an effect
+always sits on top; while a game is paused they drop to 40 % of that.
+
+{loops}
 ## Music
 
 `assets/MusicClip/{name}.ogg` ("{title}"): {bpm} BPM in 4/4, {bars} bars in C major plus a ring-out,
@@ -98,7 +111,11 @@ def main(argv):
         beats = json.load(f)
     ogg = os.path.join(music_dir, name + '.ogg')
     period = 60.0 / beats['bpm']
-    out = [HEADER.format(name=name, title=name, bpm=beats['bpm'], bars=beats['bars'], length=beats['length'],
+    loop_lines = []
+    for loop, desc, _fn in LOOPS:
+        path = os.path.join(sounds, 'Music', loop + '.ogg')
+        loop_lines.append('- `assets/sounds/Music/%s.ogg` ("%s", %d bytes): %s.\n' % (loop, loop, os.path.getsize(path), desc))
+    out = [HEADER.format(loops=''.join(loop_lines), name=name, title=name, bpm=beats['bpm'], bars=beats['bars'], length=beats['length'],
                          size=os.path.getsize(ogg), offset=beats['offset'], period=period, half=period / 2,
                          count=len(beats['beats']), quarter=period / 2,
                          cells=int(-(-beats['length'] // (period / 2))), first=beats['beats'][0], last=beats['beats'][-1])]

@@ -120,6 +120,31 @@ def game_fail(rng):
     return reverb(out, 0.25, 1.0, 0.4)
 
 
+@clip('Effect', 'HitGood', 'rhythm "Good": a dry woodblock tick (A5) with a touch of noise', peak=0.8)
+def hit_good(rng):
+    body = tone(lambda t: note_hz('A5') * (1.0 - 0.08 * min(1.0, t / 0.03)), 0.08, decay=0.018)
+    knock = mul(svf(noise(0.02, rng), 3000.0, 2.0, 'bp'), env_exp(0.02, 0.004, 0.0005))
+    return mix((body,), (knock, 0.0, 0.5))
+
+
+@clip('Effect', 'HitPerfect', 'rhythm "Perfect": a bright clap over a high tick (E6)')
+def hit_perfect(rng):
+    d = 0.16
+    x = svf(noise(d, rng), 2000.0, 1.0, 'bp')
+    e = []
+    for burst in (0.0, 0.009, 0.018):  # a clap is a few quick bursts
+        mix_into(e, env_exp(d - burst, 0.01 if burst < 0.015 else 0.04, 0.0005), burst, 1.0)
+    clap = mul(x, e)
+    tick = tone(note_hz('E6'), 0.1, decay=0.025)
+    return mix((clap, 0.0, 0.9), (tick, 0.0, 0.5))
+
+
+@clip('Effect', 'HitMiss', 'rhythm "Miss": a soft low bump, falling from 220 Hz', peak=0.6)
+def hit_miss(rng):
+    x = osc(lambda t: 220.0 - 90.0 * min(1.0, t / 0.12), 0.16, 'tri')
+    return mul(lowpass1(x, 900.0), env_adsr(0.16, 0.01, 0.05, 0.6, 0.06))
+
+
 # ---------------------------------------------------------------- Button
 
 @clip('Button', 'Click', 'default button click: a short high pop with a tiny tick of noise')

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class AudioClip;
 
@@ -31,6 +32,15 @@ public:
 
   virtual void SetMasterVolume(float volume) = 0;  // the global output volume, 0..1
   virtual float masterVolume() const = 0;
+
+  // What was started, in order (the null device keeps it so a test can tell which sounds a scene played;
+  // a real device keeps nothing and answers null).
+  struct Started {
+    std::string clip;  // the clip's resource path
+    float gain = 1, pitch = 1;
+    bool loop = false;
+  };
+  virtual const std::vector<Started>* startedLog() const { return nullptr; }
 
   // Called once per frame with the unscaled frame time; the null device moves its voices on here. A double:
   // the null device's clock must stay with the frame clock over a whole piece of music.

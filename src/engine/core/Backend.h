@@ -20,6 +20,10 @@ struct HostOptions;
 
 namespace hoist::backend {
 
+// How a backend's Open error begins when the window has no display to go to (a DISPLAY that names no
+// X server): the host exits with 2, as for a bad argument, since the run was asked for what cannot be.
+inline constexpr const char* kNoDisplay = "no display";
+
 class Backend {
 public:
   virtual ~Backend() = default;

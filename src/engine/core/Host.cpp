@@ -358,7 +358,7 @@ int RunHost(const HostOptions& given) {
     backend = backend::CreateBackend("sdl", o, error);
     if (!backend) {
       std::cerr << o.programName << ": cannot open the display: " << error << "\n";
-      return kExitSceneError;
+      return error.rfind(backend::kNoDisplay, 0) == 0 ? kExitBadArguments : kExitSceneError;
     }
   }
 
@@ -379,7 +379,7 @@ int RunHost(const HostOptions& given) {
   Engine& engine = *heldEngine;
   if (!engine.backend().Open(engine, error)) {
     std::cerr << o.programName << ": " << error << "\n";
-    return kExitSceneError;
+    return error.rfind(backend::kNoDisplay, 0) == 0 ? kExitBadArguments : kExitSceneError;
   }
   // Saves go to the disk on a thread of their own: no frame waits for an fsync.
   engine.prefs().SetBackgroundWrites(true);

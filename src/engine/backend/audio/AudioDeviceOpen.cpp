@@ -18,6 +18,6 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(bool headless) {
     hoist::media::Log("audio: " + std::string(al->name()));
     return al;
   }
-  hoist::media::Log("audio: null device (" + why + ")");
+  hoist::media::Log("audio: playing without sound (" + why + ")");
   return CreateNull();
 }

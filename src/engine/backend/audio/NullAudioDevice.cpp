@@ -19,6 +19,8 @@ AudioDevice::Voice NullAudioDevice::Play(const AudioClip& clip, float startSecon
   Voice v = next_++;
   if (next_ == 0) next_ = 1;
   voices_[v] = s;
+  if (started_.size() >= kStartedKept) started_.erase(started_.begin(), started_.begin() + kStartedKept / 2);
+  started_.push_back(Started{clip.name, gain, s.pitch, loop});
   return v;
 }
 

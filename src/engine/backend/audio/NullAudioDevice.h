@@ -23,6 +23,8 @@ public:
   void SetMasterVolume(float volume) override { master_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
   float masterVolume() const override { return master_; }
   void Advance(double unscaledSeconds) override;
+  // Every Play with a clip that has samples, in order; past kStartedKept entries the older half goes.
+  const std::vector<Started>* startedLog() const override { return &started_; }
 
 private:
   struct State {
@@ -35,6 +37,8 @@ private:
     bool ended = false;
   };
   std::unordered_map<Voice, State> voices_;
+  static constexpr size_t kStartedKept = 4096;
+  std::vector<Started> started_;
   Voice next_ = 1;
   float master_ = 1;
 };

@@ -1,5 +1,13 @@
 #include "engine/backend/audio/OpenAlAudioDevice.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -11,10 +19,38 @@
 
 namespace hoist::backend {
 
-std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::TryOpen(std::string& why) {
+namespace {
+
+// Opening the default device on a machine without a sound card makes ALSA and OpenAL Soft write a
+// dozen lines of their own to stderr before they give up. The game says it in one line instead, so
+// their words go nowhere while the device opens (OpenAL Soft's own log is also turned down unless
+// ALSOFT_LOGLEVEL asks otherwise).
+ALCdevice* OpenDefaultQuietly() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int devnull = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && devnull >= 0) dup2(devnull, 2);
+  if (devnull >= 0) close(devnull);
   ALCdevice* dev = alcOpenDevice(nullptr);
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, 2);
+    close(saved);
+  }
+  return dev;
+#else
+  return alcOpenDevice(nullptr);
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::TryOpen(std::string& why) {
+  ALCdevice* dev = OpenDefaultQuietly();
   if (dev == nullptr) {
-    why = "alcOpenDevice failed";
+    why = "no sound device opens";
     return nullptr;
   }
   ALCcontext* ctx = alcCreateContext(dev, nullptr);

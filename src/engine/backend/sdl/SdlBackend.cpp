@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Host.h"
@@ -40,6 +41,22 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     return false;
   }
   videoStarted_ = true;
+  if (!options_.headless) {
+    // With a DISPLAY that names no X server (and no Wayland), SDL settles for a driver that draws
+    // nowhere: the game would run with no window and no word. Unless that driver was asked for, say so.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string d = driver ? driver : "";
+    if ((d == "offscreen" || d == "dummy" || d == "evdev") && !(asked && *asked)) {
+      const char* display = SDL_getenv("DISPLAY");
+      error = std::string(kNoDisplay) + ": " +
+              (display && *display ? std::string("DISPLAY=") + display + " names no X server that answers"
+                                   : std::string("neither DISPLAY nor WAYLAND_DISPLAY names a display")) +
+              "; start one, or run with --headless (add --screenshot FILE to draw off-screen)";
+      Close();
+      return false;
+    }
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   int w = options_.windowWidth, h = options_.windowHeight;
   if (options_.headless) {
@@ -207,6 +224,17 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
         if (!ev.key.empty()) out.push_back(ev);
         break;
       }
+      case SDL_WINDOWEVENT:
+      case SDL_APP_WILLENTERBACKGROUND:
+        // The window went to the background (another window, a call, a switched tab): the game hears
+        // it as the key "Focus Lost" and pauses a running game.
+        if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+            e.window.event != SDL_WINDOWEVENT_MINIMIZED)
+          break;
+        ev.type = hoist::InputEvent::Type::Key;
+        ev.key = "Focus Lost";
+        out.push_back(ev);
+        break;
       case SDL_TEXTINPUT:
         ev.type = hoist::InputEvent::Type::Text;
         ev.key = e.text.text;
