@@ -8,7 +8,9 @@
 //   - the menu: the mode row under the HUD's top band, the cross-promotion column ("More Games") under the
 //     mode row, the figure's arrows under that column;
 //   - the settlement and the revive offer: their buttons above the banner, the gained money above the
-//     buttons, the titles inside the screen.
+//     buttons, the titles inside the screen;
+//   - the prize wheel and the Arrow mode's bar between the banner and the HUD's top band (smaller on a
+//     short screen), the menu's lower block smaller on a short screen with its texts kept readable.
 // Each run starts again from the positions the elements had before the first one, so a safe area that
 // arrives later (the browser's page tells it once it is shown) lays the screens out afresh.
 #include <algorithm>
@@ -117,8 +119,9 @@ void UiManager::LayOutScreen() {
   RectTransform* spin = Find(game, "WheelSpin_Button");
   RectTransform* back = Find(game, "WheelBack_Button");
   RectTransform* wheel = Find(game, "WheelSurf_Case");
+  RectTransform* strip = Find(game, "Force_Progress_Strip_Case");
   std::vector<RectTransform*> moved = {row,     other, leftArrow, rightArrow, buttons0, buttons1, gain,
-                                       title,   reviveCase, spin, back, wheel};
+                                       title,   reviveCase, spin, back, wheel, strip};
   for (RectTransform* r : topUis) moved.push_back(r);
   for (RectTransform* r : downUis) moved.push_back(r);
   for (RectTransform* r : moved) RememberRest(r);
@@ -197,6 +200,19 @@ void UiManager::LayOutScreen() {
       const float s = std::clamp((ceiling - floor) / (top() - bottom()), 0.6f, 1.f);
       wheel->transform()->SetLocalScale(Vector3(s, s, 1));
       MoveBy(wheel, 0, floor - bottom());
+    }
+  }
+  // The Arrow mode's bar with its best-force box: between the banner and the HUD's top band, drawn smaller
+  // where it is taller than the room (a short screen).
+  if (strip) {
+    strip->transform()->SetLocalScale(Vector3(1, 1, 1));
+    RectTransform* maxCase = Find(game, "MaxForce_Case");
+    const float top = std::max(BoxOf(strip).y1, maxCase ? BoxOf(maxCase).y1 : 0.f), bottom = BoxOf(strip).y0;
+    const float ceiling = hudBottom - kGap;
+    if (top > ceiling) {
+      const float s = std::clamp((ceiling - floor) / (top - bottom), 0.6f, 1.f);
+      strip->transform()->SetLocalScale(Vector3(s, s, 1));
+      MoveBy(strip, 0, floor - BoxOf(strip).y0);
     }
   }
   if (Canvas* canvas = GetComponent<Canvas>()) canvas->RefreshLayout();

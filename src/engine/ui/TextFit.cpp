@@ -1,0 +1,87 @@
+#include "engine/ui/TextFit.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+HOIST_REGISTER_COMPONENT(TextFit)
+
+namespace {
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";  // …
+
+// How many of the text's own units one canvas unit is drawn at (its parents' scales below the canvas).
+float ScaleInCanvas(const Text& t) {
+  const Canvas* canvas = t.canvas();
+  const float own = std::fabs(t.transform()->lossyScale().y);
+  const float top = canvas ? std::fabs(canvas->transform()->lossyScale().y) : 1.f;
+  return top > 0 ? own / top : 1.f;
+}
+
+// The start of the last UTF-8 code point of `s` (0 when there is none).
+size_t LastCodePoint(const std::string& s) {
+  size_t i = s.size();
+  while (i > 0) {
+    --i;
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Text* TextFit::text() {
+  if (!text_) text_ = GetComponent<Text>();
+  return text_;
+}
+
+void TextFit::LateUpdate() {
+  Text* t = text();
+  const RectTransform* rt = t ? t->rectTransform() : nullptr;
+  if (!rt) return;
+  const Rect r = rt->rect();
+  if (t->text == drawn_ && r.width == boxW_ && r.height == boxH_ && ScaleInCanvas(*t) == scale_) return;
+  Fit();
+}
+
+void TextFit::Fit() {
+  Text* t = text();
+  const RectTransform* rt = t ? t->rectTransform() : nullptr;
+  if (!rt) return;
+  if (authoredSize_ < 0) {
+    authoredSize_ = t->fontSize;
+    authoredWrap_ = t->horizontalOverflow == HorizontalWrapMode::Wrap;
+  }
+  if (t->text != drawn_) source_ = t->text;  // the game wrote something new
+  const Rect r = rt->rect();
+  boxW_ = r.width;
+  boxH_ = r.height;
+  scale_ = ScaleInCanvas(*t);
+  const int least = std::min(authoredSize_, static_cast<int>(std::ceil(leastSize / std::max(scale_, 1e-4f))));
+
+  t->text = source_;
+  t->horizontalOverflow = authoredWrap_ ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+  t->fontSize = authoredSize_;
+  while (t->fontSize > least && t->preferredWidth() > r.width) --t->fontSize;
+  if (t->preferredWidth() > r.width) {
+    const float line = FontMetrics::Default().LineHeight(t->drawnFont(), t->fontSize) * t->lineSpacing;
+    if (line * 2 <= r.height) {
+      t->horizontalOverflow = HorizontalWrapMode::Wrap;  // the text's own lines; Chinese and Thai break anywhere
+    } else {
+      std::string cut = source_;
+      while (!cut.empty()) {
+        cut.resize(LastCodePoint(cut));
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        t->text = cut + kEllipsis;
+        if (t->preferredWidth() <= r.width) break;
+      }
+      if (cut.empty()) t->text = kEllipsis;
+    }
+  }
+  drawn_ = t->text;
+}
