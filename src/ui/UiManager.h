@@ -35,7 +35,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -259,6 +261,7 @@ public:
   // ---- first-play hints (UiManager_Hints.cpp) ----
   // Shows or hides the line for the running game and keeps a first success (called every frame).
   void RefreshHint();
+  void PlaceHintClearOf(std::initializer_list<std::string_view> controls);
   void RefreshHintText();                 // the line's words again, in the current language
   static bool HintDone(const std::string& mode);      // "Arrow", "Rhythm_0", "TossUp", "WheelSurf"
   static void MarkHintDone(const std::string& mode);  // kept in the record's sundries
