@@ -40,25 +40,20 @@ hoist_web_library(Threads::Threads INCLUDES "" LIBS "")
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The data pack: the game's assets and the fonts it reads from where Debian installs them.
-set(HOIST_WEB_FONTS
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/tlwg/Loma.ttf
-  /usr/share/fonts/truetype/tlwg/Loma-Bold.ttf)
-# The Chinese font is large; tools/web/web.sh may hand a cut-down copy holding only the characters the
-# game's texts use (HOIST_WEB_CJK_FONT).
-set(HOIST_WEB_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "the Chinese font to pack")
+# The data pack: the game's assets as tools/web/web.sh stages them (sounds as Ogg Vorbis) and the Latin
+# fonts, at the paths Debian installs them. The Chinese and Thai fonts are not in it: the page fetches
+# them when the game shows that language (tools/web/pre.js).
+set(HOIST_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "the assets folder to pack")
+set(HOIST_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "where the packed DejaVu Sans files are")
 # (SHELL: keeps CMake from folding the repeated --preload-file flags into one.)
-set(_pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-foreach(f IN LISTS HOIST_WEB_FONTS)
-  list(APPEND _pack "SHELL:--preload-file ${f}@${f}")
+set(_pack "SHELL:--preload-file ${HOIST_WEB_ASSETS}@/assets")
+foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  list(APPEND _pack "SHELL:--preload-file ${HOIST_WEB_FONT_DIR}/${f}@/usr/share/fonts/truetype/dejavu/${f}")
 endforeach()
-list(APPEND _pack "SHELL:--preload-file ${HOIST_WEB_CJK_FONT}@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
 
 set(HOIST_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS']"
   "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/pre.js"

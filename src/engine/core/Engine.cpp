@@ -33,7 +33,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_cu
   overUi_ = std::make_unique<hoist::OverUiCache>();
   backend_ = config_.backend ? std::move(config_.backend) : hoist::backend::CreateHeadlessBackend(config_.frameSeconds);
   screen_ = backend_->screenSize();
-  if (config_.hostOptions) safeArea_ = Vector2Int(config_.hostOptions->safeAreaTop, config_.hostOptions->safeAreaBottom);
+  if (config_.hostOptions) safeArea_ = Vector2Int{config_.hostOptions->safeAreaTop, config_.hostOptions->safeAreaBottom};
   language_ = config_.language ? *config_.language : hoist::LanguageFromEnvironment();
   scene_ = std::make_unique<Scene>(this);
   prefs_.Load();
@@ -142,7 +142,7 @@ void Engine::SetInputDriver(std::function<void(std::vector<hoist::InputEvent>&)>
 }
 
 void Engine::SetSafeArea(int top, int bottom) {
-  const Vector2Int inset(std::clamp(top, 0, screen_.y / 3), std::clamp(bottom, 0, screen_.y / 3));
+  const Vector2Int inset{std::clamp(top, 0, screen_.y / 3), std::clamp(bottom, 0, screen_.y / 3)};
   if (inset.x == safeArea_.x && inset.y == safeArea_.y) return;
   safeArea_ = inset;
   ++safeAreaVersion_;

@@ -136,8 +136,23 @@ void PrefsStore::TakeOutcome(bool wait, double nowSeconds) {
   Apply(o, nowSeconds, true);
 }
 
+bool PrefsStore::savingBlocked() const {
+#ifdef __EMSCRIPTEN__
+  if (!folder_.empty() && web::SavesFailing()) return true;  // the files are written but the browser keeps none
+#endif
+  return failing_ || readOnly_;
+}
+
 void PrefsStore::TakeLock() {
   if (lockFd_ >= 0 || folder_.empty()) return;
+#ifdef __EMSCRIPTEN__
+  // The browser's file lock always succeeds; the page says which tab holds the saves.
+  if (!web::OwnsSaveFolder()) {
+    readOnly_ = true;
+    Debug::LogWarning("prefs: another tab of the game is using the saves; this one runs without saving");
+    return;
+  }
+#endif
   std::error_code ec;
   fs::create_directories(folder_, ec);
   const fs::path lock = folder_ / "prefs.lock";

@@ -63,8 +63,9 @@ public:
   void SetBackgroundWrites(bool on);
   // Waits until the writer thread has written everything handed to it, and takes its outcome.
   void WaitForWrites();
-  // Changes are not reaching the disk: the last write failed, or another copy owns the folder.
-  bool savingBlocked() const { return failing_ || readOnly_; }
+  // Changes are not reaching the disk: the last write failed, or another copy owns the folder (in the
+  // browser also: the browser storage is not taking the files).
+  bool savingBlocked() const;
   // Another copy of the game holds the folder's lock: this store never writes.
   bool readOnly() const { return readOnly_; }
   int writeAttempts() const { return writeAttempts_; }

@@ -37,6 +37,20 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path) const {
     fs::path p = root_ / (rel + ext);
     if (fs::is_regular_file(p, ec)) return p;
   }
+  // A sound named with one audio extension may ship in the other format the decoder reads (the browser
+  // build packs its WAV sounds as Ogg Vorbis): "sounds/Click.wav" finds "sounds/Click.ogg".
+  static const char* const kSoundExtensions[] = {".wav", ".ogg"};
+  const fs::path asked = root_ / rel;
+  const std::string ext = asked.extension().string();
+  for (const char* named : kSoundExtensions) {
+    if (ext != named) continue;
+    for (const char* other : kSoundExtensions) {
+      if (ext == other) continue;
+      fs::path p = asked;
+      p.replace_extension(other);
+      if (fs::is_regular_file(p, ec)) return p;
+    }
+  }
   return std::nullopt;
 }
 

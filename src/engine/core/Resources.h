@@ -1,7 +1,8 @@
 #pragma once
 // The game's shipped resources, by path relative to the assets folder. "/" or "\" separate folders; the
 // extension may be left out (the first existing of: none, .txt, .json, .csv, .bytes, .svg, .png, .wav, .ogg,
-// .mp3). Paths that leave the assets folder ("..", absolute paths) are not resources.
+// .mp3). A sound named "x.wav" that is not there is "x.ogg" when that is (and the other way round). Paths
+// that leave the assets folder ("..", absolute paths) are not resources.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -41,6 +41,11 @@ TEST(ResourceStore, PathsAndExtensions) {
   a.Write("Data/plain.txt", "not me");
   a.Write("bom.txt", "\xEF\xBB\xBFhello");
   a.Write("sprites/coin.svg", "<svg/>");
+  a.Write("sounds/click.ogg", "ogg only");
+  a.Write("sounds/both.wav", "wav as named");
+  a.Write("sounds/both.ogg", "not me");
+  a.Write("sounds/old.wav", "wav only");
+  a.Write("sprites/pic.png", "png");
   hoist::ResourceStore store(a.root);
   struct Case {
     const char* path;
@@ -54,6 +59,13 @@ TEST(ResourceStore, PathsAndExtensions) {
       {"Data/plain", "no extension wins"},
       {"bom", "hello"},
       {"sprites/coin", "<svg/>"},
+      // A sound found in the other audio format; the one named wins when both are there.
+      {"sounds/click.wav", "ogg only"},
+      {"sounds/both.wav", "wav as named"},
+      {"sounds/old.ogg", "wav only"},
+      {"sounds/click", "ogg only"},
+      {"sprites/pic.svg", std::nullopt},  // only sounds change format
+      {"sounds/missing.wav", std::nullopt},
       {"Data/missing", std::nullopt},
       {"Data", std::nullopt},  // a folder is not a resource
       {"../etc/passwd", std::nullopt},

@@ -65,6 +65,13 @@ TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
   std::error_code ec;
   if (!std::filesystem::exists(face.file, ec)) {
     state.failed = true;
+#ifdef __EMSCRIPTEN__
+    // The browser page fetches the Chinese and Thai fonts only for a game shown in that language.
+    if (!face.package.empty()) {
+      media::Log("font " + face.file + " is not in this page (it is fetched for its language only)");
+      return nullptr;
+    }
+#endif
     std::string msg = "font " + face.file + " not found";
     if (!face.package.empty()) msg += ": install the Debian package " + face.package;
     media::LogErrorOnce("font:" + face.file, msg);
