@@ -19,6 +19,7 @@
 #include "modes/wheelsurf/Mode_WheelSurf.h"
 #include "modes/rhythm/Mode_Rhythm_0.h"
 #include "modes/tossup/Mode_TossUp.h"
+#include "ui/CanvasBox.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -129,33 +130,22 @@ void UiManager::RefreshHint() {
 // The line sits at its usual lift unless a control of the game would be under it (the wheel's spin and back
 // controls come down low on short screens): then it stands just above those controls.
 void UiManager::PlaceHintClearOf(std::initializer_list<std::string_view> controls) {
-  auto* rt = hint_ ? hint_->GetComponent<RectTransform>() : nullptr;
+  RectTransform* rt = canvas_box::RectOf(hint_);
   if (!rt) return;
-  if (rt->anchoredPosition().y != kHintLift) rt->SetAnchoredPosition(Vector2(rt->anchoredPosition().x, kHintLift));
+  // The line's box at its usual lift (it is a direct child of the canvas: its offsets are canvas units).
+  const float now = rt->anchoredPosition().y;
+  canvas_box::Box line = canvas_box::BoxOf(rt);
+  line.y0 += kHintLift - now;
+  line.y1 += kHintLift - now;
+  float raise = 0;
   GameObject* game = controls.size() ? sundries.objectTeam.Get("Panel", "Game") : nullptr;
-  if (!game) return;
-  Vector3 h[4];
-  rt->GetWorldCorners(h);
-  const float hBottom = std::min({h[0].y, h[1].y, h[2].y, h[3].y});
-  const float hTop = std::max({h[0].y, h[1].y, h[2].y, h[3].y});
-  const float hLeft = std::min({h[0].x, h[1].x, h[2].x, h[3].x});
-  const float hRight = std::max({h[0].x, h[1].x, h[2].x, h[3].x});
-  const float perUnit = (hTop - hBottom) / std::max(1.0f, rt->sizeDelta().y);  // pixels per canvas unit
-  float raise = 0;  // pixels
   for (std::string_view name : controls) {
-    GameObject* control = game->FindDescendant(name, true);
-    auto* crt = control ? control->GetComponent<RectTransform>() : nullptr;
-    if (!crt) continue;
-    Vector3 c[4];
-    crt->GetWorldCorners(c);
-    const float cBottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
-    const float cTop = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    const float cLeft = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
-    const float cRight = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    if (cTop > hBottom && cBottom < hTop && cRight > hLeft && cLeft < hRight) raise = std::max(raise, cTop - hBottom);
+    RectTransform* control = game ? canvas_box::RectOf(game->FindDescendant(name, true)) : nullptr;
+    if (!control) continue;
+    const canvas_box::Box box = canvas_box::BoxOf(control);
+    if (canvas_box::Overlap(line, box)) raise = std::max(raise, box.y1 - line.y0 + 16);
   }
-  if (raise > 0 && perUnit > 0)
-    rt->SetAnchoredPosition(Vector2(rt->anchoredPosition().x, kHintLift + raise / perUnit + 16));
+  if (now != kHintLift + raise) rt->SetAnchoredPosition(Vector2(rt->anchoredPosition().x, kHintLift + raise));
 }
 
 // The tutorial's tap hand says "Tap to stop" for the force gauge; over the toss game it says what a tap
