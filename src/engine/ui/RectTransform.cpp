@@ -9,7 +9,7 @@ Rect RectTransform::ScreenRect() {
 }
 
 void RectTransform::Measure() const {
-  const Vector2Int screen(Screen::width(), Screen::height());
+  const Vector2Int screen{Screen::width(), Screen::height()};
   // The versions first: a freed parent element bumps the layout version before its pointer could be read.
   if (measuredLayout_ == version_ && measuredParenting_ == Transform::parentingVersion() && measuredScreen_ == screen &&
       (!parentRt_ || parentRt_->IsValid()))
