@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Input.h"
+#include "engine/core/Json.h"
 #include "engine/core/Reflect.h"
 #include "engine/platform/Haptics.h"
 #include "engine/ui/RectTransform.h"
