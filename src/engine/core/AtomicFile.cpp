@@ -59,16 +59,6 @@ void LinkFile(const fs::path& from, const fs::path& to, std::error_code& ec) {
   else fs::create_hard_link(from, to, ec);
 }
 
-bool ReadBack(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
-}
-
 void SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -142,7 +132,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, AtomicWrit
       // What is about to become the backup is checked as it lies on the disk, not as the caller last
       // saw the file: whatever happened to the file since, an unreadable one never replaces a good backup.
       std::string kept;
-      if (!ReadBack(backupTemp, kept)) refused = "it does not read back";
+      if (!ReadWholeFile(backupTemp, kept)) refused = "it does not read back";
       else if (!options.backupCheck(kept)) refused = "it does not read back whole";
     }
     if (!ec && refused.empty()) RenameFile(backupTemp, backup, ec);
@@ -163,6 +153,16 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, AtomicWrit
     return fail("cannot replace " + path.string() + ": " + why);
   }
   SyncFolder(folder);
+  return true;
+}
+
+bool ReadWholeFile(const fs::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
   return true;
 }
 

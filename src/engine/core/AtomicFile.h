@@ -35,6 +35,9 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 std::filesystem::path TempPathFor(const std::filesystem::path& path);
 
 // Renames `from` to `to` (std::filesystem::rename), honouring SetImmutableFileForTest.
+// Reads a whole file as bytes; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
+
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 // Tests: the file at `path` behaves as an immutable one (chattr +i): it cannot be renamed, replaced or
 // hard-linked; reading and copying it still work. An empty path turns it off.

@@ -199,16 +199,6 @@ bool PrefsStore::Parse(std::string_view text, std::map<std::string, std::string,
   return true;
 }
 
-static bool ReadWhole(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
-}
-
 static std::string Timestamp() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -242,7 +232,7 @@ static bool AlreadyKept(const fs::path& file, const std::string& bytes) {
     std::error_code sizeEc;
     if (fs::file_size(e.path(), sizeEc) != bytes.size() || sizeEc) continue;
     std::string kept;
-    if (ReadWhole(e.path(), kept) && kept == bytes) return true;
+    if (ReadWholeFile(e.path(), kept) && kept == bytes) return true;
   }
   return false;
 }
@@ -268,7 +258,7 @@ std::string PrefsStore::Load() {
   std::string text, error, line;
   bool exists = fs::exists(file, ec);
   if (exists) {
-    if (ReadWhole(file, text) && Parse(text, values_, error)) return {};
+    if (ReadWholeFile(file, text) && Parse(text, values_, error)) return {};
     values_.clear();
     if (error.empty()) error = "cannot be read";
     line = "prefs: " + file.string() + " is unreadable (" + error + ")";
@@ -284,7 +274,7 @@ std::string PrefsStore::Load() {
   }
   std::string btext, berror;
   if (fs::exists(backup, ec)) {
-    if (ReadWhole(backup, btext) && Parse(btext, values_, berror)) {
+    if (ReadWholeFile(backup, btext) && Parse(btext, values_, berror)) {
       line += (line.empty() ? "prefs: " + file.string() + " is missing" : std::string()) +
               "; restored from prefs.json.bak";
       dirty_ = mayMove;  // write the restored values back as the main file
@@ -390,7 +380,7 @@ PrefsStore::WriteOutcome PrefsStore::WriteToDisk(const fs::path& folder, const s
   // the outcome of an earlier one came back.
   std::string current;
   const bool present = fs::exists(file, ec);
-  const bool bad = present && !(ReadWhole(file, current) && ReadsBackWhole(current));
+  const bool bad = present && !(ReadWholeFile(file, current) && ReadsBackWhole(current));
   if (bad) {
     // An unreadable file that could not be moved aside at start: try again before it is replaced, and keep
     // at least one copy of it. It never becomes the backup.
