@@ -30,6 +30,8 @@ uint8_t Channel(float v) {
 
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+const SDL_Color kWhite{255, 255, 255, 255};
+
 // A mask a renderer asked for but that has no mask among its ancestors: the first mask of the scene.
 const SpriteMask* const kSceneMask = reinterpret_cast<const SpriteMask*>(uintptr_t{1});
 
@@ -54,7 +56,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::SetClip(const Rect* r) {
   if (!r) {
-    if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clipOn_) list_.SetClip(nullptr);
     clipOn_ = false;
     return;
   }
@@ -67,53 +69,11 @@ void SceneRenderer::SetClip(const Rect* r) {
   int top = size_.y - px(std::ceil(r->yMax())), bottom = size_.y - px(std::floor(r->y));
   SDL_Rect c{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
   if (clipOn_ && c.x == clip_.x && c.y == clip_.y && c.w == clip_.w && c.h == clip_.h) return;
-  // An empty clip would mean "no clip" to SDL; a one-pixel clip outside the screen hides everything.
+  // An empty clip hides what follows; the culling below sees it as a one-pixel clip off the screen.
+  list_.SetClip(&c);
   if (c.w == 0 || c.h == 0) c = SDL_Rect{-10, -10, 1, 1};
-  SDL_RenderSetClipRect(renderer_, &c);
   clip_ = c;
   clipOn_ = true;
-}
-
-namespace {
-// The area of triangle (a, b, c) inside the rectangle [x0, x1] x [y0, y1]: its area times the share of its
-// bounding box inside the rectangle (exact for the upright rectangles most draws are made of).
-double ClippedArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, float x0, float y0, float x1, float y1) {
-  double area = std::fabs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
-                          (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y)) / 2;
-  if (!(area > 0)) return 0;
-  float bx0 = std::min({a.x, b.x, c.x}), bx1 = std::max({a.x, b.x, c.x});
-  float by0 = std::min({a.y, b.y, c.y}), by1 = std::max({a.y, b.y, c.y});
-  double w = std::min(bx1, x1) - std::max(bx0, x0), h = std::min(by1, y1) - std::max(by0, y0);
-  if (!(w > 0) || !(h > 0)) return 0;
-  double box = (static_cast<double>(bx1) - bx0) * (static_cast<double>(by1) - by0);
-  return box > 0 ? area * (w * h) / box : 0;
-}
-}  // namespace
-
-void SceneRenderer::CountTriangles(const SDL_Vertex* v, const int* idx, int count) {
-  float x0 = 0, y0 = 0, x1 = static_cast<float>(size_.x), y1 = static_cast<float>(size_.y);
-  if (clipOn_) {
-    x0 = std::max(x0, static_cast<float>(clip_.x));
-    y0 = std::max(y0, static_cast<float>(clip_.y));
-    x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
-    y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
-  }
-  if (trimOn_) {
-    x0 = std::max(x0, static_cast<float>(trim_.x));
-    y0 = std::max(y0, static_cast<float>(trim_.y));
-    x1 = std::min(x1, static_cast<float>(trim_.x + trim_.w));
-    y1 = std::min(y1, static_cast<float>(trim_.y + trim_.h));
-  }
-  if (!(x1 > x0) || !(y1 > y0)) return;
-  for (int i = 0; i + 2 < count; i += 3)
-    stats_.pixels += ClippedArea(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position, x0, y0, x1, y1);
-}
-
-void SceneRenderer::CountQuad(const SDL_FPoint (&c)[4]) {
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i].position = c[i];
-  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  CountTriangles(v, kQuad, 6);
 }
 
 // ---------------------------------------------------------------- world
@@ -236,21 +196,16 @@ void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item, bool op
   SDL_Texture* tex = textures_.Get(s, pl.dst.w, pl.dst.h);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   if (!BeginTrim(pl.quad, 4, kQuad, 6, textures_.ShapeOf(tex))) return;  // nothing inked lands on the screen
-  SDL_SetTextureColorMod(tex, Channel(c.r), Channel(c.g), Channel(c.b));
-  SDL_SetTextureAlphaMod(tex, Channel(c.a));
   // Every pixel of the backdrop's screen is opaque: blending would give the same pixels, at a cost.
-  if (opaqueCover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  SDL_RenderCopyExF(renderer_, tex, nullptr, &pl.dst, pl.angle, &pl.centre, static_cast<SDL_RendererFlip>(pl.flip));
-  if (opaqueCover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  CountTriangles(pl.quad, kQuad, 6);
+  list_.Copy(tex, ToSdl(c), opaqueCover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, pl.dst, pl.angle, pl.centre, pl.flip,
+             pl.quad);
   float high = mat->highlight();
   if (high > 0) {
     Color hc = mat->highlightColor();
     SDL_Texture* sil = textures_.Silhouette(s, pl.dst.w, pl.dst.h);
-    SDL_SetTextureColorMod(sil, Channel(hc.r), Channel(hc.g), Channel(hc.b));
-    SDL_SetTextureAlphaMod(sil, Channel(std::min(1.0f, high) * hc.a * c.a));  // the colour's alpha caps the blend
-    SDL_RenderCopyExF(renderer_, sil, nullptr, &pl.dst, pl.angle, &pl.centre, static_cast<SDL_RendererFlip>(pl.flip));
-    CountTriangles(pl.quad, kQuad, 6);
+    // The colour's alpha caps the blend.
+    const SDL_Color mod{Channel(hc.r), Channel(hc.g), Channel(hc.b), Channel(std::min(1.0f, high) * hc.a * c.a)};
+    list_.Copy(sil, mod, SDL_BLENDMODE_BLEND, pl.dst, pl.angle, pl.centre, pl.flip, pl.quad);
   }
   EndTrim();
   ++stats_.sprites;
@@ -339,14 +294,14 @@ bool SceneRenderer::BeginTrim(const SDL_Vertex* v, int /*vertexCount*/, const in
   if (x1 <= x0 || y1 <= y0) return false;  // the inked part lies outside the screen or the clip
   trim_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
   trimOn_ = true;
-  SDL_RenderSetClipRect(renderer_, &trim_);
+  list_.SetClip(&trim_);
   return true;
 }
 
 void SceneRenderer::EndTrim() {
   if (!trimOn_) return;
   trimOn_ = false;
-  SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+  list_.SetClip(clipOn_ ? &clip_ : nullptr);
 }
 
 size_t SceneRenderer::WorldCover(const Camera& cam) {
@@ -443,10 +398,7 @@ void SceneRenderer::DrawGraphic(const Graphic& g) {
   const int count = static_cast<int>(mesh_.indices.size());
   if (!BeginTrim(vertices_.data(), static_cast<int>(vertices_.size()), mesh_.indices.data(), count, textures_.ShapeOf(tex)))
     return;
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), mesh_.indices.data(), count);
-  CountTriangles(vertices_.data(), mesh_.indices.data(), count);
+  list_.Geometry(tex, kWhite, vertices_.data(), static_cast<int>(vertices_.size()), mesh_.indices.data(), count);
   EndTrim();
   ++stats_.graphics;
 }
@@ -455,12 +407,8 @@ void SceneRenderer::FlushGlyphs() {
   for (size_t p = 0; p < pages_.size(); ++p) {
     PageBatch& b = pages_[p];
     if (b.indices.empty()) continue;
-    SDL_Texture* tex = atlas_.Page(static_cast<int>(p));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                       static_cast<int>(b.indices.size()));
-    CountTriangles(b.vertices.data(), b.indices.data(), static_cast<int>(b.indices.size()));
+    list_.Geometry(atlas_.Page(static_cast<int>(p)), kWhite, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                   b.indices.data(), static_cast<int>(b.indices.size()));
     b.vertices.clear();
     b.indices.clear();
   }
@@ -611,8 +559,6 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera* cam) {
   float rasterPx = std::max(ps.startSize.x, ps.startSize.y) * ppu;
   if (!cam) rasterPx *= std::fabs(ps.transform()->lossyScale().y);
   SDL_Texture* tex = ps.sprite ? textures_.Get(*ps.sprite, rasterPx, rasterPx) : textures_.White();
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
   float aspect = ps.sprite && ps.sprite->height > 0 ? ps.sprite->width / ps.sprite->height : 1;
   vertices_.clear();
   indices_.clear();
@@ -639,16 +585,45 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera* cam) {
     ++stats_.particles;
   }
   if (indices_.empty()) return;
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
-  CountTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()));
+  list_.Geometry(tex, kWhite, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                 static_cast<int>(indices_.size()));
 }
 
 // ---------------------------------------------------------------- frame
 
 void SceneRenderer::Draw(Scene& scene) {
+  Record(scene);
+  Finish(false);
+}
+
+Vector2Int SceneRenderer::targetSize() const {
+  if (target_.x > 0 && target_.y > 0) return target_;
+  return Vector2Int{static_cast<int>(std::lround(static_cast<float>(size_.x) * outputScale_)),
+                    static_cast<int>(std::lround(static_cast<float>(size_.y) * outputScale_))};
+}
+
+FrameChange SceneRenderer::Compare() {
+  list_.SetTextureGeneration(static_cast<uint64_t>(textures_.texturesDestroyed()));
+  return list_.Compare();
+}
+
+ReplayResult SceneRenderer::Finish(bool damageOnly) {
+  const ReplayResult r = list_.Replay(renderer_, damageOnly);
+  const Vector2Int t = targetSize();
+  stats_.pixels = r.pixels;
+  stats_.screenPixels = static_cast<double>(t.x) * static_cast<double>(t.y);
+  stats_.damaged = r.damaged;
+  stats_.wholeFrame = r.whole;
+  return r;
+}
+
+void SceneRenderer::FillRect(const SDL_FRect& r, Color colour) { list_.Fill(r, ToSdl(colour)); }
+
+void SceneRenderer::Record(Scene& scene) {
   stats_ = RenderStats{};
-  stats_.screenPixels = static_cast<double>(size_.x) * static_cast<double>(size_.y);
+  list_.Begin(targetSize(), outputScale_);
+  clipOn_ = false;
+  trimOn_ = false;
   const size_t page = static_cast<size_t>(atlas_.pageSize());
   textures_.SetReservedBytes(heldTextureBytes_ + static_cast<size_t>(atlas_.pageCount()) * page * page * 4);
   textures_.BeginFrame();
@@ -679,18 +654,10 @@ void SceneRenderer::Draw(Scene& scene) {
   }
   if (clear) {
     Color bg = cam ? cam->backgroundColor : Color::black();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    stats_.pixels += stats_.screenPixels;
+    list_.Clear(SDL_Color{Channel(bg.r), Channel(bg.g), Channel(bg.b), 255});
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (cam && !covered) DrawWorld(*cam, firstWorld, !clear);
   DrawCanvases(firstItem);
-  // Counted in logical pixels; the target has outputScale² as many.
-  const double k = static_cast<double>(outputScale_) * outputScale_;
-  stats_.pixels *= k;
-  stats_.screenPixels *= k;
   ++framesDrawn_;
   if (framesDrawn_ == 1 && prefetch_) PrefetchScene(scene, cam);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/core/Math.h"
@@ -40,6 +41,8 @@ struct RenderStats {
   // the clip), counted again wherever draws overlap: over the screen's pixels it is the frame's overdraw.
   double pixels = 0;
   double screenPixels = 0;
+  double damaged = 0;       // target pixels drawn again (all of them for a whole frame)
+  bool wholeFrame = false;  // the whole frame was drawn, not only what changed
 };
 
 class SceneRenderer {
@@ -49,10 +52,24 @@ public:
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Clears to the main camera's background colour and draws the world and the canvases.
+  // Clears to the main camera's background colour and draws the world and the canvases: the whole frame.
   void Draw(Scene& scene);
-  // A line of text at a screen position (pixels from the top-left), for the frame-time overlay.
+  // The same in steps: Record makes the frame's list of draws (nothing reaches the target yet; labels and
+  // rectangles may be added after it); Compare tells what changed since the last frame remembered and
+  // what each way of drawing costs; Finish draws it onto the current target, whole or (`damageOnly`, onto
+  // a target holding the last frame remembered) only inside the damage, and may be called more than once
+  // for one frame; Remember makes it the last frame.
+  void Record(Scene& scene);
+  FrameChange Compare();
+  ReplayResult Finish(bool damageOnly);
+  void Remember() { list_.Remember(); }
+  // The damage rectangles found by the last Compare, in target pixels.
+  const std::vector<PixelBox>& damage() const { return list_.damage(); }
+  size_t drawCount() const { return list_.drawCount(); }
+  // A line of text at a screen position (logical pixels from the top-left), for the frame-time overlay;
+  // recorded into the frame after Record.
   void DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color);
+  void FillRect(const SDL_FRect& logical, Color colour);
 
   const RenderStats& stats() const { return stats_; }
   void RestoreStats(const RenderStats& stats) { stats_ = stats; }
@@ -72,6 +89,9 @@ public:
   // the pixel count is in target pixels. 1 when drawing into a target of the logical size.
   void SetOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1; }
   float outputScale() const { return outputScale_; }
+  // The target's size in pixels (zero: the logical size times the output scale).
+  void SetTargetSize(Vector2Int pixels) { target_ = pixels; }
+  Vector2Int targetSize() const;
   // Leaves out pixels that cannot show: what an opaque backdrop covers (the clear included), the transparent
   // margins of large pictures, UI items off the screen (on by default; off only to compare the two).
   void SetSkipHidden(bool on) { skipHidden_ = on; }
@@ -117,10 +137,6 @@ private:
   void DrawGraphic(const Graphic& g);
   void DrawText(const Text& t);
   void SetClip(const Rect* screenRect);  // y-up screen pixels; null clears the clip
-  // Adds the pixels a draw covers to the frame's count: triangles in target pixels (y down), clipped to
-  // the screen and the clip rectangle in force (by the share of each triangle's bounding box inside them).
-  void CountTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount);
-  void CountQuad(const SDL_FPoint (&corners)[4]);
   void FlushGlyphs();
   void PrefetchScene(Scene& scene, const Camera* cam);
 
@@ -129,6 +145,8 @@ private:
   TextureCache textures_;
   GlyphAtlas atlas_;
   RenderStats stats_;
+  DrawList list_;
+  Vector2Int target_{0, 0};
 
   std::vector<WorldItem> world_;
   std::vector<const SpriteMask*> masks_;

@@ -119,6 +119,10 @@ void SdlBackend::Close() {
   scene_.reset();
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = nullptr;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  canvasW_ = canvasH_ = 0;
+  canvasHolds_ = false;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -224,7 +228,18 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
         if (!ev.key.empty()) out.push_back(ev);
         break;
       }
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The targets lost their pixels: the next frame is drawn whole and shown.
+        canvasHolds_ = false;
+        windowStale_ = true;
+        break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          windowStale_ = true;
+        [[fallthrough]];
       case SDL_APP_WILLENTERBACKGROUND:
         // The window went to the background (another window, a call, a switched tab): the game hears
         // it as the key "Focus Lost" and pauses a running game.
@@ -247,26 +262,109 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
 }
 
 void SdlBackend::BeginWindowFrame() {
-  // The logical screen lands on the letterbox: the viewport is the box (in window pixels, set at scale 1),
-  // then the scale maps logical pixels onto it.
+  // The logical screen lands on the letterbox: the viewport is the box (in window pixels), and the scene
+  // renderer maps logical pixels onto it.
   SDL_Rect box = Letterbox();
   const float scale = static_cast<float>(box.h) / static_cast<float>(options_.logical.y);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetScale(renderer_, 1, 1);
   SDL_RenderSetViewport(renderer_, &box);
-  SDL_RenderSetScale(renderer_, scale, scale);
   scene_->SetOutputScale(scale);
+  scene_->SetTargetSize(Vector2Int{box.w, box.h});
+}
+
+bool SdlBackend::EnsureCanvas(const SDL_Rect& box) {
+  if (canvas_ && canvasW_ == box.w && canvasH_ == box.h) return true;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+  canvasW_ = canvas_ ? box.w : 0;
+  canvasH_ = canvas_ ? box.h : 0;
+  canvasHolds_ = false;
+  if (!canvas_) {
+    scene_->SetHeldTextureBytes(0);
+    return false;
+  }
+  // Copied onto the window pixel for pixel, as it is.
+  SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  scene_->SetHeldTextureBytes(static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4);
+  return true;
+}
+
+void SdlBackend::RenderWindowFrame(Engine& engine) {
+  // The frame lands on the window at the letterbox's size: pictures need no more pixels than that.
+  const SDL_Rect box = Letterbox();
+  const float scale = static_cast<float>(box.h) / static_cast<float>(options_.logical.y);
+  scene_->textures().SetRasterScale(scale);
+  scene_->SetOutputScale(scale);
+  scene_->SetTargetSize(Vector2Int{box.w, box.h});
+  scene_->Record(engine.scene());
+  if (showFrameTime_) {
+    std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
+                  frameMsAverage_ > 0 ? 1000.0 / frameMsAverage_ : 0.0);
+    // Top middle, above the level line: the corners hold the money box and the options button.
+    const float left = (static_cast<float>(options_.logical.x) - 330) / 2;
+    scene_->FillRect(SDL_FRect{left, 8, 330, 48}, Color(0, 0, 0, 160.0f / 255.0f));
+    scene_->DrawLabel(overlay_, left + 8, 12, 32, Color(1, 0.92f, 0.2f, 1));
+  }
+  const FrameChange change = scene_->Compare();
+  const bool canvas = options_.drawChangesOnly;  // made when first needed
+  const bool holds = canvasHolds_ && canvas_ && canvasW_ == box.w && canvasH_ == box.h;
+  const double copy = static_cast<double>(box.w) * static_cast<double>(box.h);
+  copiedPixels_ = 0;
+  drewFrame_ = true;
+  if (options_.drawChangesOnly && change.same && !windowStale_) {
+    // The window still shows this very frame.
+    way_ = FrameWay::Unchanged;
+    presented_ = false;
+    RenderStats none;
+    none.screenPixels = copy;
+    scene_->RestoreStats(none);
+    scene_->Remember();
+    return;
+  }
+  if (canvas && holds && (change.same || change.damagePixels + copy < change.wholePixels)) {
+    way_ = FrameWay::Damage;
+  } else if (canvas && !holds && change.damagePixels + copy < 0.75 * change.wholePixels) {
+    // Little changed: worth a whole frame into the canvas, for the cheap frames after it.
+    way_ = FrameWay::WholeIntoCanvas;
+  } else {
+    way_ = FrameWay::Whole;
+  }
+  if (way_ != FrameWay::Whole && !EnsureCanvas(box)) way_ = FrameWay::Whole;
+  if (way_ == FrameWay::Whole) {
+    BeginWindowFrame();
+    scene_->Finish(false);
+    canvasHolds_ = false;
+  } else {
+    SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    if (!change.same || way_ == FrameWay::WholeIntoCanvas) scene_->Finish(way_ == FrameWay::Damage);
+    canvasHolds_ = true;
+  }
+  scene_->Remember();
+  if (pendingScreenshot_) TakePendingScreenshot(engine);
+  Present();
+  presented_ = true;
+  windowStale_ = false;
 }
 
 void SdlBackend::Present() {
-  // Black bars where the window's shape differs from the screen's (the frame's clear covers the whole
-  // window, or nothing at all under an opaque backdrop).
+  // The canvas onto the letterbox (when the frame was drawn there), and black bars where the window's
+  // shape differs from the screen's.
   SDL_Rect box = Letterbox();
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetScale(renderer_, 1, 1);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  copiedPixels_ = 0;
+  if (way_ != FrameWay::Whole && canvas_) {
+    SDL_RenderCopy(renderer_, canvas_, nullptr, &box);
+    copiedPixels_ = static_cast<double>(box.w) * static_cast<double>(box.h);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const SDL_Rect bars[4] = {{0, 0, ow, box.y}, {0, box.y + box.h, ow, oh - box.y - box.h},
@@ -280,6 +378,7 @@ void SdlBackend::Present() {
 void SdlBackend::Draw(Engine& engine) {
   SDL_SetRenderTarget(renderer_, frame_);
   scene_->SetOutputScale(1);
+  scene_->SetTargetSize(options_.logical);
   scene_->Draw(engine.scene());
   drewFrame_ = true;
   frameOwed_ = false;
@@ -293,7 +392,8 @@ size_t SdlBackend::textureBytes() const {
 
 bool SdlBackend::drawsInWindow() const { return renderer_ && !frame_; }
 
-double SdlBackend::pixelsDrawn() const { return scene_ && drewFrame_ ? scene_->stats().pixels : 0; }
+// A window's frame costs its drawing and, when it was drawn into the canvas, the canvas's copy.
+double SdlBackend::pixelsDrawn() const { return scene_ && drewFrame_ ? scene_->stats().pixels + copiedPixels_ : 0; }
 double SdlBackend::screenPixels() const { return scene_ && drewFrame_ ? scene_->stats().screenPixels : 0; }
 
 void SdlBackend::NoteFirstPresent() {
@@ -318,39 +418,27 @@ void SdlBackend::Render(Engine& engine) {
     return;
   }
   if (!options_.headless) {
-    // The frame lands on the window at the letterbox's size: pictures need no more pixels than that.
-    SDL_Rect box = Letterbox();
-    scene_->textures().SetRasterScale(static_cast<float>(box.h) / static_cast<float>(options_.logical.y));
+    RenderWindowFrame(engine);
+    if (presented_) NoteFirstPresent();
+    return;
   }
-  if (frame_) {
-    SDL_SetRenderTarget(renderer_, frame_);
-    scene_->SetOutputScale(1);
-  } else {
-    BeginWindowFrame();
-  }
+  SDL_SetRenderTarget(renderer_, frame_);
+  scene_->SetOutputScale(1);
+  scene_->SetTargetSize(options_.logical);
   scene_->Draw(engine.scene());
-  if (showFrameTime_) {
-    std::snprintf(overlay_, sizeof overlay_, "%.1f ms  %.0f fps", frameMsAverage_,
-                  frameMsAverage_ > 0 ? 1000.0 / frameMsAverage_ : 0.0);
-    // Top middle, above the level line: the corners hold the money box and the options button.
-    const float left = (static_cast<float>(options_.logical.x) - 330) / 2;
-    SDL_FRect back{left, 8, 330, 48};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
-    SDL_RenderFillRectF(renderer_, &back);
-    scene_->DrawLabel(overlay_, left + 8, 12, 32, Color(1, 0.92f, 0.2f, 1));
-  }
   drewFrame_ = true;
-  if (pendingScreenshot_) {
-    pendingScreenshot_ = false;
-    char name[64];
-    std::snprintf(name, sizeof name, "screenshot-%d-%03d.png", engine.framesRun(), ++screenshotCount_);
-    std::filesystem::path file = options_.screenshotDir.empty() ? std::filesystem::path(name) : options_.screenshotDir / name;
-    std::string error;
-    if (SaveScreenshot(file, error)) media::Log("screenshot saved: " + file.string());
-    else media::LogError(error);
-  }
-  if (!options_.headless) Present();
+  if (pendingScreenshot_) TakePendingScreenshot(engine);
   NoteFirstPresent();
+}
+
+void SdlBackend::TakePendingScreenshot(Engine& engine) {
+  pendingScreenshot_ = false;
+  char name[64];
+  std::snprintf(name, sizeof name, "screenshot-%d-%03d.png", engine.framesRun(), ++screenshotCount_);
+  std::filesystem::path file = options_.screenshotDir.empty() ? std::filesystem::path(name) : options_.screenshotDir / name;
+  std::string error;
+  if (SaveScreenshot(file, error)) media::Log("screenshot saved: " + file.string());
+  else media::LogError(error);
 }
 
 void SdlBackend::Pace(int targetFrameRate) {
@@ -369,12 +457,14 @@ void SdlBackend::Pace(int targetFrameRate) {
     SDL_RenderSetVSync(renderer_, wantVsync ? 1 : 0);
     vsync_ = wantVsync;
   }
-  if (vsync_) {
+  if (vsync_ && presented_) {
     frameStart_ = 0;
     return;
   }
+  // A frame that was not presented did not wait for the display: sleep as long as it would have.
+  const int rate = vsync_ ? refresh : targetFrameRate;
   const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t period = freq / static_cast<uint64_t>(targetFrameRate);
+  const uint64_t period = freq / static_cast<uint64_t>(rate);
   uint64_t now = SDL_GetPerformanceCounter();
   if (frameStart_ == 0 || now > frameStart_ + 2 * period) frameStart_ = now;  // first frame, or far behind: restart
   frameStart_ += period;
@@ -408,11 +498,15 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     }
     const RenderStats seen = scene_->stats();  // the window's frame stays the one counted
     const float scale = scene_->outputScale();
-    SDL_RenderSetScale(renderer_, 1, 1);
+    const Vector2Int target = scene_->targetSize();
     SDL_SetRenderTarget(renderer_, shot);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
     scene_->SetOutputScale(1);
-    scene_->Draw(engine_->scene());
+    scene_->SetTargetSize(options_.logical);
+    scene_->Draw(engine_->scene());  // whole, into a target of its own: the remembered frame stays
     scene_->SetOutputScale(scale);
+    scene_->SetTargetSize(target);
     scene_->RestoreStats(seen);
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);

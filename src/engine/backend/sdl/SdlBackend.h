@@ -6,6 +6,11 @@
 //
 // Keys of its own: F11 toggles fullscreen, F12 saves a screenshot to the data folder, F3 shows the frame
 // time. All keys are also passed on to the game.
+//
+// In a window, a frame where nothing changed is not drawn or presented at all (the window keeps showing
+// the last one). A frame where little changed is drawn only inside its damage, into a canvas of the
+// window's pixel size that keeps the last frame, and the canvas is copied onto the window; a frame where
+// much changed (a moving camera) is drawn whole, straight onto the window. The choice is by pixels filled.
 #include <SDL.h>
 
 #include <filesystem>
@@ -34,6 +39,9 @@ struct SdlBackendOptions {
   bool prefetch = false;
   // Print when the first frame was presented (stderr), for start-up benchmarks.
   bool reportFirstPresent = false;
+  // Window runs: draw only what changed since the last frame (false: every frame whole and presented, as
+  // before, to compare).
+  bool drawChangesOnly = true;
 };
 
 class SdlBackend final : public Backend {
@@ -61,8 +69,12 @@ public:
   // Bytes of the renderer's textures (sprite rasters, glyph pages and the logical screen).
   size_t textureBytes() const override;
   double pixelsDrawn() const override;
-  // True when frames are drawn straight onto the window (no frame target of the logical size).
+  // True when frames are drawn at the window's size (no frame target of the logical size).
   bool drawsInWindow() const;
+  // How the last window frame was shown.
+  enum class FrameWay { Unchanged, Damage, WholeIntoCanvas, Whole };
+  FrameWay lastFrameWay() const { return way_; }
+  bool presentedLastFrame() const { return presented_; }
   double screenPixels() const override;
 
 private:
@@ -72,6 +84,11 @@ private:
   void Present();
   // Sets the window as the target with the letterbox's viewport and the logical-to-window scale.
   void BeginWindowFrame();
+  // The target of the window's size that keeps the last frame; false when none can be made.
+  bool EnsureCanvas(const SDL_Rect& box);
+  // Draws and shows a window frame the cheapest way (see the top of this file).
+  void RenderWindowFrame(Engine& engine);
+  void TakePendingScreenshot(Engine& engine);
   void Draw(Engine& engine);
   void NoteFirstPresent();
 
@@ -79,6 +96,13 @@ private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;  // the logical screen
+  SDL_Texture* canvas_ = nullptr;  // a window's frame, at the letterbox's size
+  int canvasW_ = 0, canvasH_ = 0;
+  bool canvasHolds_ = false;       // the canvas holds the last frame remembered
+  bool windowStale_ = true;        // the window must be drawn and shown even if the frame did not change
+  bool presented_ = false;
+  FrameWay way_ = FrameWay::Whole;
+  double copiedPixels_ = 0;        // the canvas copied onto the window in the last frame
   std::unique_ptr<SceneRenderer> scene_;
   bool videoStarted_ = false;
   bool drewFrame_ = false;

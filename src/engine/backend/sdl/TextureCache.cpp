@@ -215,6 +215,7 @@ void TextureCache::EnforceBudget() {
     if (victim == textures_.end()) return;  // everything is on screen now: over budget until it leaves
     shapes_.erase(victim->second.texture);
     SDL_DestroyTexture(victim->second.texture);
+    ++destroyed_;
     bytes_ -= victim->second.bytes;
     textures_.erase(victim);
   }
@@ -281,6 +282,7 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
       if (it->second.lastUsed + kIdleFrames < frame_) {
         shapes_.erase(it->second.texture);
         SDL_DestroyTexture(it->second.texture);
+        ++destroyed_;
         bytes_ -= it->second.bytes;
         it = textures_.erase(it);
       } else {

@@ -78,6 +78,8 @@ public:
   size_t backgroundJobs() const { return worker_ ? worker_->pending() : 0; }
 
   int texturesCreated() const { return created_; }  // over the cache's life, for the "no texture per frame" check
+  // Textures destroyed over the cache's life: a new texture may then take an old one's address.
+  int texturesDestroyed() const { return destroyed_; }
   size_t textureBytes() const { return bytes_; }     // pixels held in the cache's textures, 4 bytes each
   size_t textureCount() const { return textures_.size(); }
   int rastersMade() const { return made_; }          // SVG rasterisations (on either thread)
@@ -115,6 +117,7 @@ private:
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   int created_ = 0;
+  int destroyed_ = 0;
   int made_ = 0;
 };
 
