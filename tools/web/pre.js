@@ -10,13 +10,22 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var DATA_DIR = '/hoist-data';
   var query = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
 
-  // Command-line options the page accepts from its address: ?lang=en&platform=phone&seed=5&autoplay=good&dev
+  // Command-line options the page accepts from its address: ?lang=en&platform=phone&seed=5&autoplay=good&mode=Arrow&dev
   var args = ['--assets', '/assets', '--data-dir', DATA_DIR];
   ['lang', 'platform', 'seed', 'autoplay', 'ads'].forEach(function (name) {
     var v = query.get(name);
     if (v !== null && /^[a-z0-9-]{1,16}$/.test(v)) args.push('--' + name, v);
   });
   if (query.has('dev')) args.push('--dev');
+  // ?mode=Arrow: the host's --mode, the mode started at the first menu as its mode row would (the names
+  // the row has; anything else is left out, and said so).
+  var MODES = ['AutoArrow', 'Arrow', 'Rhythm_0', 'WheelSurf'];
+  var mode = query.get('mode');
+  var refusedMode = null;
+  if (mode !== null) {
+    if (MODES.indexOf(mode) >= 0) args.push('--mode', mode);
+    else refusedMode = mode;
+  }
   // The page's own choices (the screen shape it laid the stage out for).
   var extra = Module.hoistExtraArgs || [];
   for (var i = 0; i + 1 < extra.length; i += 2) {
@@ -52,6 +61,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function keepLine(text) {
     hoist.log.push(String(text));
     if (hoist.log.length > 400) hoist.log.splice(0, hoist.log.length - 400);
+  }
+  hoist.arguments = args.slice();  // the command line the game was given
+  if (refusedMode !== null) {
+    var refusal = 'hoist: the address\'s mode "' + refusedMode.slice(0, 40) + '" is not one of ' + MODES.join(', ') + ': left out';
+    keepLine(refusal);
+    if (typeof console !== 'undefined') console.warn(refusal);
   }
   var userPrint = Module.print, userPrintErr = Module.printErr;
   Module.print = function (text) { keepLine(text); if (userPrint) userPrint(text); else console.log(text); };

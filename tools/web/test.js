@@ -12,13 +12,11 @@
 // 5. Installed and offline: the manifest and its icons, the service worker, a start with no network.
 // Every wait is bounded; the first failure ends the run with its reason and exit code 1.
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const WebSocket = require('ws');
 const { serve } = require('./serve.js');
+const { sleep, Cdp, httpJson, launchBrowser, stopBrowser, evaluate, waitFor, emulatePhone, screenshot: screenshotOf } = require('./chromium.js');
 
 const argv = process.argv.slice(2);
 const buildDir = argv[0];
@@ -34,137 +32,13 @@ const WHOLE_RUN_LIMIT_MS = 20 * 60 * 1000;
 let passed = 0, failed = 0;
 const started = Date.now();
 function log(text) { console.log(`[${((Date.now() - started) / 1000).toFixed(1).padStart(6)} s] ${text}`); }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// ---- a small DevTools protocol client ----
-class Cdp {
-  constructor(url) {
-    this.ws = new WebSocket(url, { perMessageDeflate: false, maxPayload: 256 * 1024 * 1024 });
-    this.nextId = 1;
-    this.waiting = new Map();
-    this.listeners = [];
-    this.ws.on('message', (data) => {
-      const msg = JSON.parse(data.toString());
-      if (msg.id && this.waiting.has(msg.id)) {
-        const { resolve, reject, timer, method } = this.waiting.get(msg.id);
-        this.waiting.delete(msg.id);
-        clearTimeout(timer);
-        if (msg.error) reject(new Error(`${method}: ${msg.error.message}`));
-        else resolve(msg.result);
-      } else if (msg.method) {
-        for (const l of this.listeners) l(msg);
-      }
-    });
-    this.ws.on('close', () => {
-      for (const { reject, timer } of this.waiting.values()) { clearTimeout(timer); reject(new Error('the browser closed the connection')); }
-      this.waiting.clear();
-    });
-  }
-  open(timeoutMs) {
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error('no DevTools connection in time')), timeoutMs);
-      this.ws.once('open', () => { clearTimeout(timer); resolve(); });
-      this.ws.once('error', (e) => { clearTimeout(timer); reject(e); });
-    });
-  }
-  send(method, params = {}, timeoutMs = 20000) {
-    const id = this.nextId++;
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        this.waiting.delete(id);
-        reject(new Error(`${method}: no answer in ${timeoutMs} ms`));
-      }, timeoutMs);
-      this.waiting.set(id, { resolve, reject, timer, method });
-      this.ws.send(JSON.stringify({ id, method, params }));
-    });
-  }
-  on(fn) { this.listeners.push(fn); }
-  close() { try { this.ws.close(); } catch (e) { /* already gone */ } }
-}
-
-function httpJson(url, timeoutMs) {
-  return new Promise((resolve, reject) => {
-    const req = http.get(url, (res) => {
-      let body = '';
-      res.on('data', (c) => (body += c));
-      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(e); } });
-    });
-    req.setTimeout(timeoutMs, () => req.destroy(new Error(`${url}: no answer`)));
-    req.on('error', reject);
-  });
-}
-
-// ---- the browser ----
-function findChromium() {
-  for (const c of [process.env.HOIST_CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
-    if (c && fs.existsSync(c)) return c;
-  }
-  throw new Error('chromium is not installed (Debian package chromium; ./dev web test installs it)');
-}
-
-async function launchBrowser(profile) {
-  const args = [
-    '--headless=new', '--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--metrics-recording-only', '--mute-audio',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows',
-    '--window-size=540,960', `--user-data-dir=${profile}`, '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
-    'about:blank',
-  ];
-  const proc = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  let stderr = '';
-  proc.stderr.on('data', (c) => { stderr += c; if (stderr.length > 20000) stderr = stderr.slice(-20000); });
-  const portFile = path.join(profile, 'DevToolsActivePort');
-  const deadline = Date.now() + 60000;
-  while (!fs.existsSync(portFile) || fs.readFileSync(portFile, 'utf8').split('\n').length < 2) {
-    if (proc.exitCode !== null) throw new Error(`chromium exited at start (${proc.exitCode}):\n${stderr.slice(-2000)}`);
-    if (Date.now() > deadline) throw new Error(`chromium did not open DevTools in 60 s:\n${stderr.slice(-2000)}`);
-    await sleep(100);
-  }
-  const port = Number(fs.readFileSync(portFile, 'utf8').split('\n')[0]);
-  let page = null;
-  for (let i = 0; i < 50 && !page; i++) {
-    const targets = await httpJson(`http://127.0.0.1:${port}/json/list`, 5000);
-    page = targets.find((t) => t.type === 'page');
-    if (!page) await sleep(100);
-  }
-  if (!page) throw new Error('chromium shows no page');
-  const cdp = new Cdp(page.webSocketDebuggerUrl);
-  await cdp.open(10000);
-  // The browser's own connection: contexts of their own (a new player) are made there.
-  const version = await httpJson(`http://127.0.0.1:${port}/json/version`, 5000);
-  const browserCdp = new Cdp(version.webSocketDebuggerUrl);
-  await browserCdp.open(10000);
-  return { proc, cdp, browserCdp, port, stderr: () => stderr };
-}
-
-// ---- reading the page ----
-async function evaluate(cdp, expression, timeoutMs = 10000) {
-  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }, timeoutMs);
-  if (r.exceptionDetails) {
-    const d = r.exceptionDetails;
-    throw new Error(`page script failed: ${(d.exception && d.exception.description) || d.text}`);
-  }
-  return r.result.value;
-}
-
-// Polls `probe` (an expression) until `accept(value)` holds; fails with the last value after `timeoutMs`.
-async function waitFor(cdp, what, probe, accept, timeoutMs, everyMs = 100) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  for (;;) {
-    last = await evaluate(cdp, probe);
-    const pageError = await evaluate(cdp, 'window.hoist ? window.hoist.error : null');
-    if (pageError) throw new Error(`${what}: the page reports an error: ${pageError}`);
-    if (accept(last)) return last;
-    if (Date.now() > deadline) throw new Error(`${what}: not within ${timeoutMs / 1000} s (last seen: ${JSON.stringify(last).slice(0, 600)})`);
-    await sleep(everyMs);
-  }
-}
 
 const STATE = 'window.hoist && hoist.ready ? hoist.state() : null';
 const elementProbe = (p, type) => `window.hoist && hoist.ready ? hoist.element(${JSON.stringify(p)}, ${JSON.stringify(type || '')}) : null`;
 const MODE = '/Modes/Mode_AutoArrow';
+
+const screenshot = (cdp, file) => screenshotOf(cdp, file, (text) => log(`  ${text}`));
 
 // Page coordinates (CSS pixels) of a point given in the game's screen pixels from the top-left.
 async function pagePoint(cdp, sx, sy, sw, sh) {
@@ -188,38 +62,6 @@ async function touch(cdp, p) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// A PNG of the page; a frame that comes out blank (a known hiccup of software WebGL) is taken again.
-async function screenshot(cdp, file) {
-  fs.mkdirSync(path.dirname(file), { recursive: true });
-  for (let attempt = 1; attempt <= 4; attempt++) {
-    const r = await cdp.send('Page.captureScreenshot', { format: 'png' }, 30000);
-    const png = Buffer.from(r.data, 'base64');
-    // Judge the PNG itself (the canvas cannot be read back once its frame is shown): count its colours.
-    const stats = await evaluate(cdp, `new Promise((resolve, reject) => {
-      const img = new Image();
-      img.onload = () => {
-        const probe = document.createElement('canvas'); probe.width = 90; probe.height = 160;
-        const g = probe.getContext('2d'); g.drawImage(img, 0, 0, 90, 160);
-        const d = g.getImageData(0, 0, 90, 160).data; const seen = new Set(); let lit = 0;
-        for (let i = 0; i < d.length; i += 4) {
-          seen.add((d[i] >> 4) * 256 + (d[i + 1] >> 4) * 16 + (d[i + 2] >> 4));
-          if (d[i] + d[i + 1] + d[i + 2] > 90) lit++;
-        }
-        resolve({ colours: seen.size, lit: lit / (d.length / 4) });
-      };
-      img.onerror = () => reject(new Error('the screenshot does not decode'));
-      img.src = 'data:image/png;base64,${r.data}';
-    })`, 20000);
-    const blank = stats.colours < 24 || stats.lit < 0.2;
-    if (!blank) {
-      fs.writeFileSync(file, png);
-      return { bytes: png.length, colours: stats.colours, lit: stats.lit, attempt };
-    }
-    log(`  screenshot ${path.basename(file)} came out blank (${stats.colours} colours, ${(stats.lit * 100).toFixed(0)}% lit; attempt ${attempt}); taking it again`);
-    await sleep(500);
-  }
-  throw new Error(`${file}: every screenshot came out blank`);
-}
 
 async function step(name, fn) {
   const t0 = Date.now();
@@ -595,13 +437,6 @@ async function run(browser, base, pageLog, server) {
   await offline(browser, base, server);
 }
 
-// ---- on a phone: 390 x 844 CSS pixels at a pixel ratio of 3, touch only ----
-async function emulatePhone(cdp) {
-  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
-    screenOrientation: { type: 'portraitPrimary', angle: 0 } });
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-}
-
 async function phone(browser, base) {
   let cdp = browser.cdp;
   await emulatePhone(cdp);
@@ -795,13 +630,7 @@ async function main() {
     }
     if (browser) log(`chromium's last words:\n${browser.stderr().slice(-1500)}`);
   } finally {
-    if (browser) {
-      browser.cdp.close();
-      browser.browserCdp.close();
-      browser.proc.kill('SIGTERM');
-      await Promise.race([new Promise((r) => browser.proc.once('exit', r)), sleep(5000)]);
-      if (browser.proc.exitCode === null) browser.proc.kill('SIGKILL');
-    }
+    if (browser) await stopBrowser(browser);
     if (server && server.listening) server.close();
     if (!keepProfile) {
       // The browser may still be writing its profile as it goes.
