@@ -3,13 +3,15 @@
 //   node tools/bench/web.js pass GAME_DIR MINIMAL_DIR OUT.json [--label L] [--seconds S] [--warmup S] [--shots DIR]
 //                               [--pages minimal,TossUp,menu,...]   (the first is the table's yardstick)
 //                               [--ratio R]   the phone's pixel ratio (default 3)
+//                               [--inject FILE]   a script each page runs first (for experiments)
 //   node tools/bench/web.js table OUT.json...
 // A pass measures, each in a browser of its own started afresh, on Chromium's phone emulation (390x844 CSS
 // pixels at pixel ratio 3, which the pages cap to 2: a 780x1688 canvas):
 //   minimal   bench/web/minimal.c: an SDL window cleared and presented each frame
 //   TossUp    a new player's first game (the bot, ?autoplay=good), which hands over to the toss game
 //   menu      the menu of the player that game left (the same saved profile for every page below)
-//   AutoArrow, Arrow, Rhythm_0, WheelSurf: ?mode=NAME&autoplay=perfect
+//   AutoArrow, Arrow, Rhythm_0, WheelSurf: ?mode=NAME&autoplay=good (the bot aims at the wide bands: at a few
+//             frames a second it would jump over the narrow ones and lose at once)
 // For each page, after it reached what it measures and a warm-up: frames the page ran per second (its main
 // loop is one call per requestAnimationFrame: the game's frame counter, the minimal page's own) and the CPU
 // seconds of all the browser's processes (utime + stime of its whole process tree, from /proc) per second.
@@ -109,6 +111,7 @@ async function measurePage(page, opts) {
     await cdp.send('Page.enable');
     await cdp.send('Runtime.enable');
     await emulatePhone(cdp, opts.ratio);
+    if (opts.inject) await cdp.send('Page.addScriptToEvaluateOnNewDocument', { source: fs.readFileSync(opts.inject, 'utf8') });
     await cdp.send('Page.navigate', { url: page.url });
     await waitFor(cdp, `${page.name}: running`, page.frames, (n) => n > 30, 120000, 250);
     if (page.reached) await waitFor(cdp, `${page.name}: ${page.reachedText}`, MENU, page.reached, page.reachLimitMs || 120000, 250);
@@ -120,7 +123,12 @@ async function measurePage(page, opts) {
     await sleep(opts.warmup * 1000);
     const at = async () => ({ frames: await evaluate(cdp, page.frames), ticks: treeTicks(browser.proc.pid), t: process.hrtime.bigint() });
     const a = await at();
-    await sleep(opts.seconds * 1000);
+    // A game that ends (or hands over) before the time is up is measured up to there.
+    const until = Date.now() + opts.seconds * 1000;
+    while (Date.now() < until) {
+      await sleep(Math.min(500, until - Date.now()));
+      if (page.reached && !page.reached(await evaluate(cdp, MENU))) break;
+    }
     const b = await at();
     const wall = Number(b.t - a.t) / 1e9;
     const cpu = cpuSeconds(a.ticks, b.ticks);
@@ -147,7 +155,8 @@ async function pass(args) {
   const [gameDir, minimalDir, outFile] = args;
   const opts = { label: option(args, '--label', 'run'), seconds: Number(option(args, '--seconds', '10')),
                  warmup: Number(option(args, '--warmup', '3')), shots: option(args, '--shots', null),
-                 pages: option(args, '--pages', null), ratio: Number(option(args, '--ratio', '3')) };
+                 pages: option(args, '--pages', null), ratio: Number(option(args, '--ratio', '3')),
+                 inject: option(args, '--inject', null) };
   const wanted = (name) => !opts.pages || opts.pages.split(',').includes(name);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'hoist-web-bench-'));
   const servers = [];
@@ -177,7 +186,7 @@ async function pass(args) {
     if (wanted('menu')) rows.push(await measurePage({ name: 'menu', profile: copy('menu'), url: `${game}?lang=en&seed=7`, frames: GAME_FRAMES,
       reached: (x) => x && x.state === 1 && x.menu, reachedText: 'the menu' }, opts));
     for (const mode of ['AutoArrow', 'Arrow', 'Rhythm_0', 'WheelSurf'].filter(wanted)) {
-      rows.push(await measurePage({ name: mode, profile: copy(mode), url: `${game}?lang=en&seed=7&mode=${mode}&autoplay=perfect`,
+      rows.push(await measurePage({ name: mode, profile: copy(mode), url: `${game}?lang=en&seed=7&mode=${mode}&autoplay=good`,
         frames: GAME_FRAMES, reached: inMode(mode), reachedText: `${mode} playing` }, opts));
     }
   } finally {
@@ -204,7 +213,7 @@ function table(files) {
     for (const p of passes) {
       const r = p.rows[i], base = p.rows[0];
       line.push(r.fps.toFixed(1).padStart(13), r.cpu.toFixed(2).padStart(6), (r.cpu / base.cpu).toFixed(2).padStart(6));
-      if (r.end && r.end !== r.page) ends.push(`${p.label}: ${r.end}`);
+      if (r.end && r.end !== r.page) ends.push(`${p.label}: ${r.end} after ${r.seconds.toFixed(1)} s`);
       if (r.canvas !== first.canvas) ends.push(`${p.label}: canvas ${r.canvas}`);
     }
     if (ends.length) line.push(`  ${ends.join(', ')}`);

@@ -4,7 +4,8 @@
 //    (?autoplay=good) wins it and the game returns to the menu; the save reaches IndexedDB.
 //    The first load's bytes on the wire, by file, from the network log (at most 3.5 MB for English).
 // 2. Reload without the bot: the save is still there and the menu is up (screenshot); a mouse click on Start
-//    starts a game; a touch on the stage stops the gauge, and sound is running after those gestures.
+//    starts a game; a touch on the stage stops the gauge, and sound is running after those gestures;
+//    ?mode=Arrow starts that mode, a value that is not a mode is left out.
 // 3. The saves' faults: a second tab, the site's storage cleared, a storage refusing quota, the page
 //    hidden, a browser without IndexedDB.
 // 4. A phone (390 x 844 at pixel ratio 3, touch): the tutorial stopped by touch, a TossUp toss by touch,
@@ -428,6 +429,24 @@ async function run(browser, base, pageLog, server) {
     const bad = pageLog.filter((l) => /error|abort|exception|out of bounds/i.test(l) && !/favicon/.test(l));
     if (bad.length) throw new Error(bad.slice(0, 5).join('\n'));
     return `${pageLog.length} console lines`;
+  });
+
+  await step('?mode= starts that mode at the menu; a value that is not a mode of the row is left out, said so, and the game starts', async () => {
+    await cdp.send('Page.navigate', { url: `${base}?lang=en&mode=Arrow` });
+    await waitFor(cdp, 'the Arrow game', STATE, (st) => st && st.gameState === 2 && st.currentMode === 'Arrow', 120000, 250);
+    const args = await evaluate(cdp, 'hoist.arguments.join(" ")');
+    if (!/--mode Arrow\b/.test(args)) throw new Error(`the game's arguments: ${args}`);
+    const notes = ['Arrow started'];
+    // The host refuses a mode it does not know (the game would not start): the page keeps such values out.
+    for (const bad of ['TossUp', 'arrow', 'Arrow --dev']) {
+      await cdp.send('Page.navigate', { url: `${base}?lang=en&mode=${encodeURIComponent(bad)}` });
+      await waitForMenu(cdp, `?mode=${bad}`);
+      const page = await evaluate(cdp, '({ args: hoist.arguments.join(" "), log: hoist.log.filter((l) => /mode/.test(l)) })');
+      if (/--mode/.test(page.args)) throw new Error(`?mode=${bad} reached the game: ${page.args}`);
+      if (!page.log.some((l) => l.includes(`"${bad}" is not one of`))) throw new Error(`?mode=${bad} left out without a word: ${JSON.stringify(page.log)}`);
+      notes.push(`"${bad}" left out`);
+    }
+    return notes.join(', ');
   });
 
   // The faults log on purpose, so they come after the check of the console.
