@@ -5,8 +5,8 @@
 #
 #   tools/bench/window.sh [FRAMES] [WINDOW] [BINARY]     (defaults: 2400 frames, 540x960, build/release/hoist)
 #
-# FRAMES of the game (a new player: the autoplay bot plays the first game, then the menu and the modes) and of
-# samples/hello.json, each in a fresh data folder. Needs xvfb (Debian package xvfb).
+# FRAMES of the game (a new player: the autoplay bot plays the first game, then the menu and the modes), of the
+# same first game paused after four seconds (a still screen), and of samples/hello.json, each in a fresh data folder. Needs xvfb (Debian package xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 FRAMES=${1:-2400}
@@ -34,18 +34,22 @@ import json, sys
 name, user, sys_, start, end, frames, dump, rss = sys.argv[1:]
 cpu = float(user) + float(sys_); wall = float(end) - float(start)
 d = json.load(open(dump))
-print(f"{name} {cpu:.2f} {wall:.2f} {int(frames)/wall:.1f} {int(rss)/1024:.1f} {d.get('textureBytes', 0)/2**20:.1f} {d.get('overdraw')}")
+print(f"{name} {cpu:.2f} {wall:.2f} {int(frames)/wall:.1f} {int(rss)/1024:.1f} {d.get('textureBytes', 0)/2**20:.1f} {d.get('overdraw')} {d.get('meanOverdraw')}")
 PY
 }
 
 sample=$(run sample --scene samples/hello.json)
 game=$(run game --autoplay perfect)
-python3 - "$sample" "$game" "$FRAMES" "$WINDOW" <<'PY'
+# A still screen: the new player's first game, paused after four seconds.
+printf 'hoist-replay 1\nseed 7\ndt 0.0125\n4 key Escape\n' >"$work/pause.replay"
+paused=$(run paused --replay "$work/pause.replay")
+python3 - "$sample" "$game" "$FRAMES" "$WINDOW" "$paused" <<'PY'
 import sys
-s = sys.argv[1].split(); g = sys.argv[2].split()
+s = sys.argv[1].split(); g = sys.argv[2].split(); p = sys.argv[5].split()
 print(f"window {sys.argv[4]}, {sys.argv[3]} frames, software GL under xvfb")
-print(f"{'':8}{'CPU s':>8}{'wall s':>8}{'fps':>7}{'peak MB':>9}{'tex MB':>8}{'overdraw':>10}")
-for row in (s, g):
-    print(f"{row[0]:8}{float(row[1]):8.2f}{float(row[2]):8.2f}{float(row[3]):7.1f}{float(row[4]):9.1f}{float(row[5]):8.1f}{row[6]:>10}")
+print(f"{'':8}{'CPU s':>8}{'wall s':>8}{'fps':>7}{'peak MB':>9}{'tex MB':>8}{'overdraw':>10}{'mean od':>9}")
+for row in (s, g, p):
+    print(f"{row[0]:8}{float(row[1]):8.2f}{float(row[2]):8.2f}{float(row[3]):7.1f}{float(row[4]):9.1f}{float(row[5]):8.1f}{row[6]:>10}{row[7]:>9}")
 print(f"game / sample: CPU {float(g[1]) / max(float(s[1]), 1e-9):.2f}x, peak memory +{float(g[4]) - float(s[4]):.1f} MB")
+print(f"paused / sample: CPU {float(p[1]) / max(float(s[1]), 1e-9):.2f}x, peak memory +{float(p[4]) - float(s[4]):.1f} MB")
 PY

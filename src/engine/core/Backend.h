@@ -51,6 +51,9 @@ public:
   // pixels of its target; 0 and 0 for a backend that draws nothing.
   virtual double pixelsDrawn() const { return 0; }
   virtual double screenPixels() const { return 0; }
+  // Pixels covered per frame, over every frame the backend was asked to render (a window frame that did
+  // not change counts 0); 0 for a backend that draws nothing.
+  virtual double meanPixelsDrawn() const { return 0; }
   virtual void Close() {}
 };
 

@@ -165,6 +165,8 @@ Json Engine::DumpState() {
   const double drawn = backend_->pixelsDrawn(), screen = backend_->screenPixels();
   j["pixelsDrawn"] = screen > 0 ? Json(std::llround(drawn)) : Json(nullptr);
   j["overdraw"] = screen > 0 ? Json(std::round(drawn / screen * 1000) / 1000) : Json(nullptr);
+  // The same per frame over the whole run (a window does not draw a frame that did not change).
+  j["meanOverdraw"] = screen > 0 ? Json(std::round(backend_->meanPixelsDrawn() / screen * 1000) / 1000) : Json(nullptr);
   if (stateProvider_) stateProvider_(j);
   Json log = Json::array();
   for (const auto& line : log_.lines()) log.push_back(line);

@@ -382,6 +382,8 @@ void SdlBackend::Draw(Engine& engine) {
   scene_->Draw(engine.scene());
   drewFrame_ = true;
   frameOwed_ = false;
+  pixelsTotal_ += pixelsDrawn();
+  ++framesCounted_;
   NoteFirstPresent();
 }
 
@@ -419,6 +421,8 @@ void SdlBackend::Render(Engine& engine) {
   }
   if (!options_.headless) {
     RenderWindowFrame(engine);
+    pixelsTotal_ += pixelsDrawn();
+    ++framesCounted_;
     if (presented_) NoteFirstPresent();
     return;
   }
@@ -427,6 +431,8 @@ void SdlBackend::Render(Engine& engine) {
   scene_->SetTargetSize(options_.logical);
   scene_->Draw(engine.scene());
   drewFrame_ = true;
+  pixelsTotal_ += pixelsDrawn();
+  ++framesCounted_;
   if (pendingScreenshot_) TakePendingScreenshot(engine);
   NoteFirstPresent();
 }

@@ -69,6 +69,7 @@ public:
   // Bytes of the renderer's textures (sprite rasters, glyph pages and the logical screen).
   size_t textureBytes() const override;
   double pixelsDrawn() const override;
+  double meanPixelsDrawn() const override { return framesCounted_ > 0 ? pixelsTotal_ / framesCounted_ : 0; }
   // True when frames are drawn at the window's size (no frame target of the logical size).
   bool drawsInWindow() const;
   // How the last window frame was shown.
@@ -103,6 +104,8 @@ private:
   bool presented_ = false;
   FrameWay way_ = FrameWay::Whole;
   double copiedPixels_ = 0;        // the canvas copied onto the window in the last frame
+  double pixelsTotal_ = 0;         // pixels drawn over the frames rendered
+  int framesCounted_ = 0;
   std::unique_ptr<SceneRenderer> scene_;
   bool videoStarted_ = false;
   bool drewFrame_ = false;
