@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "services/NimbusAdsInstance.h"
 #include "services/NimbusNativeInstance.h"
@@ -148,6 +149,43 @@ TEST(MediaDamage, AWindowFrameThatChangesNothingIsNotPresented) {
   SDL_PushEvent(&e);
   engine.Frame();
   EXPECT_TRUE(b->presentedLastFrame());
+}
+
+// A window whose shape differs from the screen's: the frames drawn into the canvas land on the letterbox
+// as whole frames do, with black bars beside it (the canvas's size is the letterbox's, not the window's).
+TEST(MediaDamage, CanvasFramesLandOnTheLetterbox) {
+  SdlBackendOptions o;
+  o.windowWidth = 600;
+  o.windowHeight = 900;  // the screen fits as 506 x 900, 47 pixels from the left
+  auto owned = std::make_unique<SdlBackend>(o);
+  std::string error;
+  ASSERT_TRUE(owned->OpenDisplay(error)) << error;
+  SdlBackend* b = owned.get();
+  EngineConfig config;
+  config.logToStderr = false;
+  config.assetsDir = HOIST_SOURCE_DIR "/tests/engine/media/data";
+  config.backend = std::move(owned);
+  Engine engine(std::move(config));
+  ASSERT_TRUE(engine.LoadScene("scenes/still_stage.json", error)) << error;
+  GameObject* mover = GameObject::Find("/Mover");
+  ASSERT_NE(mover, nullptr);
+  std::vector<SdlBackend::FrameWay> ways;
+  for (int f = 0; f < 6; ++f) {
+    mover->transform()->SetPosition(Vector3(0.02f * static_cast<float>(f), 0, 0));
+    engine.Frame();
+    ways.push_back(b->lastFrameWay());
+  }
+  EXPECT_EQ(ways.back(), SdlBackend::FrameWay::Damage) << "a small change over three layers goes through the canvas";
+  uint32_t left = 0, middle = 0, right = 0;
+  SDL_Rect at{10, 450, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(b->renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &left, 4), 0) << SDL_GetError();
+  at.x = 300;
+  SDL_RenderReadPixels(b->renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &middle, 4);
+  at.x = 590;
+  SDL_RenderReadPixels(b->renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &right, 4);
+  EXPECT_EQ(left & 0xFFFFFF, 0u) << "the left bar is black";
+  EXPECT_EQ(right & 0xFFFFFF, 0u) << "the right bar is black";
+  EXPECT_NE(middle & 0xFFFFFF, 0u) << "the stage is in the middle";
 }
 
 }  // namespace

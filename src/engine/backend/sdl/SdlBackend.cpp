@@ -140,9 +140,24 @@ double SdlBackend::FrameSeconds() {
   return std::clamp(real, 0.0, 1.0);
 }
 
+void SdlBackend::OutputSize(int& w, int& h) const {
+  // The window's pixels, whatever the renderer's target is now (SDL's output size is the target's while a
+  // texture is the target, and the canvas is one).
+  w = options_.logical.x;
+  h = options_.logical.y;
+  SDL_Texture* target = renderer_ ? SDL_GetRenderTarget(renderer_) : nullptr;
+  if (target || !renderer_) {
+    // What SDL's GL renderers answer for the window (the drawable), else the window's pixels.
+    if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) SDL_GL_GetDrawableSize(window_, &w, &h);
+    else if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return;
+  }
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
 SDL_Rect SdlBackend::Letterbox() const {
-  int ow = options_.logical.x, oh = options_.logical.y;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  int ow = 0, oh = 0;
+  OutputSize(ow, oh);
   double sx = static_cast<double>(ow) / options_.logical.x, sy = static_cast<double>(oh) / options_.logical.y;
   double s = std::min(sx, sy);
   int w = std::max(1, static_cast<int>(std::lround(options_.logical.x * s)));
@@ -154,7 +169,7 @@ bool SdlBackend::WindowToLogical(float wx, float wy, float& lx, float& ly) const
   if (!window_) return false;
   int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  OutputSize(ow, oh);
   float dpi = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
   SDL_Rect box = Letterbox();
   lx = (wx * dpi - static_cast<float>(box.x)) * static_cast<float>(options_.logical.x) / static_cast<float>(box.w);
@@ -353,10 +368,10 @@ void SdlBackend::RenderWindowFrame(Engine& engine) {
 void SdlBackend::Present() {
   // The canvas onto the letterbox (when the frame was drawn there), and black bars where the window's
   // shape differs from the screen's.
+  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_Rect box = Letterbox();
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  SDL_SetRenderTarget(renderer_, nullptr);
+  OutputSize(ow, oh);
   SDL_RenderSetScale(renderer_, 1, 1);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -80,6 +80,7 @@ public:
 
 private:
   SDL_Rect Letterbox() const;  // where the logical screen sits in the window's output, in output pixels
+  void OutputSize(int& w, int& h) const;  // the window's output in pixels
   bool WindowToLogical(float wx, float wy, float& lx, float& ly) const;
   void ToggleFullscreen();
   void Present();
