@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/backend/audio/SoundDecoder.h"
 #include "engine/core/AssetCache.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,13 @@ std::atomic<uint32_t> gNextClipId{1};
 }
 
 AudioClip::AudioClip() : id_(gNextClipId++) {}
+
+void AudioClip::ReleaseSamples() {
+  if (released_) return;
+  releasedFrames_ = samples();
+  released_ = true;
+  std::vector<int16_t>().swap(data);
+}
 
 std::unique_ptr<AudioClip> AudioClip::Decode(std::string_view name, const uint8_t* bytes, size_t size,
                                              float silentSeconds) {
@@ -59,11 +67,16 @@ AudioClip* AudioClip::LoadAsset(const std::string& path, std::string& problem) {
     problem = "missing sound '" + path + "'";
     return nullptr;
   }
-  return Engine::Current()->assets().GetOrMake<AudioClip>(
+  Engine* engine = Engine::Current();
+  return engine->assets().GetOrMake<AudioClip>(
       resolved->string(),
       [&] {
         auto bytes = Resources::LoadBytes(path);
-        return bytes ? Decode(path, bytes->data(), bytes->size()) : Decode(path, nullptr, 0);
+        auto clip = bytes ? Decode(path, bytes->data(), bytes->size()) : Decode(path, nullptr, 0);
+        // The device takes the samples now (OpenAL into its buffer, the null device not at all), so the
+        // clip does not hold a second copy for the rest of the process.
+        engine->audio().Adopt(*clip);
+        return clip;
       },
       /*keepFailure=*/true);
 }

@@ -1,5 +1,8 @@
 #pragma once
-// A decoded sound: 16-bit samples in memory, decoded once when the clip is first loaded.
+// A decoded sound: 16-bit samples, decoded once when the clip is first loaded. A sound file loaded through
+// LoadAsset is handed to the sound device at once: OpenAL keeps the samples in a buffer of its own and the
+// null device needs only the length, so the clip then lets go of its copy (ReleaseSamples) and keeps its
+// length: one copy of every sound in memory instead of two, none on the null device.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,11 +16,17 @@ public:
   std::string name;             // resource path it was loaded from ("sounds/upup.wav")
   int channels = 1;             // 1 or 2
   int frequency = 44100;        // frames per second
-  std::vector<int16_t> data;    // interleaved samples
+  std::vector<int16_t> data;    // interleaved samples (empty once released)
   bool valid = false;           // false for the silent stand-in of a file that did not decode
 
-  // Frames per channel.
-  int samples() const { return channels > 0 ? static_cast<int>(data.size() / static_cast<size_t>(channels)) : 0; }
+  // Frames per channel (the same before and after ReleaseSamples).
+  int samples() const {
+    if (released_) return releasedFrames_;
+    return channels > 0 ? static_cast<int>(data.size() / static_cast<size_t>(channels)) : 0;
+  }
+  // Frees `data` once the sound device holds what it needs; samples() and length() stay as they were.
+  void ReleaseSamples();
+  bool samplesReleased() const { return released_; }
   // Seconds of playback at pitch 1.
   float length() const { return frequency > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency) : 0.f; }
   uint32_t id() const { return id_; }
@@ -40,6 +49,8 @@ public:
 
 private:
   uint32_t id_;
+  bool released_ = false;
+  int releasedFrames_ = 0;
 };
 
 HOIST_ASSET_FIELD_KIND(AudioClip)

@@ -20,6 +20,10 @@ public:
   // Starts `clip` at `startSeconds` (clamped into the clip). Returns 0 when the clip has no samples.
   virtual Voice Play(const AudioClip& clip, float startSeconds, float gain, float pitch, bool loop) = 0;
   virtual void Stop(Voice voice) = 0;         // frees the voice
+  // A clip loaded from a sound file, given to the device once before it is played: a device that keeps a
+  // copy of its own (OpenAL's buffer) makes it now, and a device that has what it needs lets the clip release
+  // its samples. The default keeps them.
+  virtual void Adopt(AudioClip&) {}
   virtual void SetPaused(Voice voice, bool paused) = 0;
   virtual void SetGain(Voice voice, float gain) = 0;    // 0..1, before the master volume
   virtual void SetPitch(Voice voice, float pitch) = 0;  // playback speed factor, > 0

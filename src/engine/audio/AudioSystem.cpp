@@ -17,11 +17,25 @@ void AudioSystem::OpenIfNeeded() {
   if (device_) return;
   device_ = AudioDevice::Open(engine_.nullAudio());
   device_->SetMasterVolume(volume_);
+  AdoptWaitingClips();
+}
+
+void AudioSystem::AdoptWaitingClips() {
+  for (AudioClip* clip : unadopted_) device_->Adopt(*clip);
+  unadopted_.clear();
+}
+
+void AudioSystem::Adopt(AudioClip& clip) {
+  if (device_) device_->Adopt(clip);
+  else unadopted_.push_back(&clip);
 }
 
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
   device_ = std::move(device);
-  if (device_) device_->SetMasterVolume(volume_);
+  if (device_) {
+    device_->SetMasterVolume(volume_);
+    AdoptWaitingClips();
+  }
   following_ = false;
 }
 

@@ -28,6 +28,9 @@ public:
   AudioDevice& device();
   // Moves the device on to the engine's unscaled time (once per frame; later calls add nothing).
   void Sync();
+  // Hands a freshly loaded clip to the device (see AudioDevice::Adopt); a clip loaded before the device opens
+  // is handed to it when it does (the device still opens at its first use, as it always has).
+  void Adopt(AudioClip& clip);
   // Replaces the device (tests; a headless host that wants the null device whatever the machine has).
   void UseDevice(std::unique_ptr<AudioDevice> device);
 
@@ -41,10 +44,12 @@ public:
 
 private:
   void OpenIfNeeded();
+  void AdoptWaitingClips();
 
   Engine& engine_;  // owns this system
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioClip*> unadopted_;  // loaded before the device opened (the engine's asset cache keeps them)
   bool following_ = false;  // the clock has been read once since the device was (re)placed
   double lastTime_ = 0;
   float volume_ = 1;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
@@ -163,6 +164,43 @@ TEST_F(AudioTest, TheNullDeviceKeepsTimeWithTheFrameClockForTenMinutes) {
   source->pitch = 2;
   engine->RunFrames(300 * 80);
   EXPECT_NEAR(source->time(), 600.0, 1e-4);
+}
+
+// A sound file's samples are the device's alone: the null device needs only the length, so the loaded clip
+// keeps none, and it plays, loops and ends exactly as the fully decoded file would.
+TEST_F(AudioTest, ALoadedSoundKeepsItsLengthButNotItsSamples) {
+  for (const char* path : {"sounds/Music/Menu.ogg", "sounds/Effect/upup.wav"}) {
+    SCOPED_TRACE(path);
+    auto bytes = Resources::LoadBytes(path);
+    ASSERT_TRUE(bytes.has_value());
+    auto decoded = AudioClip::Decode(path, bytes->data(), bytes->size());
+    ASSERT_TRUE(decoded->valid);
+    EXPECT_FALSE(decoded->samplesReleased());  // not loaded through the asset cache: nobody took them
+    AudioClip* loaded = AudioClip::Load(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->valid);
+    EXPECT_TRUE(loaded->samplesReleased());
+    EXPECT_TRUE(loaded->data.empty());
+    EXPECT_EQ(loaded->samples(), decoded->samples());
+    EXPECT_EQ(loaded->frequency, decoded->frequency);
+    EXPECT_EQ(loaded->channels, decoded->channels);
+    EXPECT_FLOAT_EQ(loaded->length(), decoded->length());
+    EXPECT_EQ(AudioClip::Load(path), loaded);  // decoded once per process
+
+    source->clip = loaded;
+    source->loop = true;
+    source->Play();
+    const int framesPerPass = static_cast<int>(std::ceil(loaded->length() * 80));
+    Frames(framesPerPass + 8);  // a loop wraps at the clip's length
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), (framesPerPass + 8) * 0.0125 - loaded->length(), 1e-3);
+    source->loop = false;
+    Frames(framesPerPass + 1);
+    EXPECT_FALSE(source->isPlaying());
+  }
+  source->clip = clip.get();
+  EXPECT_FALSE(clip->samplesReleased());  // a clip made in code keeps its samples
+  EXPECT_EQ(clip->data.size(), 8000u);
 }
 
 TEST_F(AudioTest, MissingAndBrokenSoundFiles) {

@@ -7,6 +7,8 @@
 
 namespace hoist::backend {
 
+void NullAudioDevice::Adopt(AudioClip& clip) { clip.ReleaseSamples(); }
+
 AudioDevice::Voice NullAudioDevice::Play(const AudioClip& clip, float startSeconds, float gain, float pitch,
                                          bool loop) {
   if (clip.samples() <= 0) return 0;

@@ -13,6 +13,8 @@ public:
   std::string_view name() const override { return "null"; }
   Voice Play(const AudioClip& clip, float startSeconds, float gain, float pitch, bool loop) override;
   void Stop(Voice voice) override { voices_.erase(voice); }
+  // Only a clip's length matters here: its samples go.
+  void Adopt(AudioClip& clip) override;
   void SetPaused(Voice voice, bool paused) override;
   void SetGain(Voice voice, float gain) override;
   void SetPitch(Voice voice, float pitch) override;

@@ -81,12 +81,25 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
 
 unsigned OpenAlAudioDevice::BufferFor(const AudioClip& clip) {
   if (auto it = buffers_.find(clip.id()); it != buffers_.end()) return it->second;
+  if (clip.data.empty()) return 0;
+  alGetError();
   ALuint b = 0;
   alGenBuffers(1, &b);
+  if (alGetError() != AL_NO_ERROR) return 0;
   alBufferData(b, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip.data.data(),
                static_cast<ALsizei>(clip.data.size() * sizeof(int16_t)), clip.frequency);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &b);
+    return 0;
+  }
   buffers_[clip.id()] = b;
   return b;
+}
+
+void OpenAlAudioDevice::Adopt(AudioClip& clip) {
+  // OpenAL copies the samples into its buffer: the clip's own copy is not needed after that. A clip whose
+  // buffer could not be made keeps its samples for a later try.
+  if (BufferFor(clip) != 0) clip.ReleaseSamples();
 }
 
 AudioDevice::Voice OpenAlAudioDevice::Play(const AudioClip& clip, float startSeconds, float gain, float pitch,
@@ -103,10 +116,13 @@ AudioDevice::Voice OpenAlAudioDevice::Play(const AudioClip& clip, float startSec
       ++it;
     }
   }
+  const ALuint buffer = BufferFor(clip);
+  if (buffer == 0) return 0;
+  alGetError();
   ALuint src = 0;
   alGenSources(1, &src);
   if (alGetError() != AL_NO_ERROR) return 0;
-  alSourcei(src, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+  alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcef(src, AL_GAIN, std::max(0.f, gain));
   alSourcef(src, AL_PITCH, std::max(0.01f, pitch));
   alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);

@@ -1,5 +1,6 @@
 #pragma once
-// The real sound device: OpenAL Soft, one source per playing voice, one buffer per clip.
+// The real sound device: OpenAL Soft, one source per playing voice, one buffer per clip. A clip loaded from
+// a file is put in its buffer when it loads (Adopt) and keeps no samples of its own after that.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@ public:
   std::string_view name() const override { return name_; }
   Voice Play(const AudioClip& clip, float startSeconds, float gain, float pitch, bool loop) override;
   void Stop(Voice voice) override;
+  void Adopt(AudioClip& clip) override;
   void SetPaused(Voice voice, bool paused) override;
   void SetGain(Voice voice, float gain) override;
   void SetPitch(Voice voice, float pitch) override;
@@ -30,7 +32,7 @@ public:
 
 private:
   OpenAlAudioDevice() = default;
-  unsigned BufferFor(const AudioClip& clip);
+  unsigned BufferFor(const AudioClip& clip);  // 0: the clip has neither a buffer nor samples
 
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*
