@@ -134,6 +134,46 @@ TEST_F(MediaTextureCache, HeldTexturesCountAgainstTheBudgetAndPrefetchesFillAtMo
   EXPECT_EQ(cache.textureCount(), 3u);  // room enough: kept, so its first draw costs nothing
 }
 
+// A scene's first frame asks for every picture in it; those not drawn yet, from the request to their first
+// draw (queued, waiting or uploaded), hold at most kAheadBytes. The rest are made when first drawn.
+TEST_F(MediaTextureCache, PicturesMadeAheadAndNotDrawnYetHoldAtMostAFewMegabytes) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto settle = [&] {
+    for (int i = 0; i < 500 && cache.backgroundJobs() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    cache.BeginFrame();
+  };
+  // 1000 x 1000 on the ladder's step (1024 x 1024): 4 MB each.
+  std::vector<std::unique_ptr<Sprite>> pictures;
+  for (const char* colour : {"#ff0000", "#00ff00", "#0000ff", "#ffff00"}) pictures.push_back(Picture(colour, 1000, 1000));
+  const size_t one = size_t{1024} * 1024 * 4;
+  ASSERT_EQ(TextureCache::kAheadBytes, 2 * one);
+  cache.BeginFrame();
+  for (auto& p : pictures) cache.Prefetch(*p, 1000, 1000);
+  EXPECT_EQ(cache.aheadBytes(), 2 * one) << "the first two are asked for, the others are not";
+  settle();
+  EXPECT_EQ(cache.textureCount(), 2u);
+  EXPECT_EQ(cache.aheadBytes(), 2 * one);
+  // Drawing one makes room for another prefetch.
+  cache.Get(*pictures[0], 1000, 1000);
+  EXPECT_EQ(cache.aheadBytes(), one);
+  cache.Prefetch(*pictures[2], 1000, 1000);
+  cache.Prefetch(*pictures[3], 1000, 1000);
+  EXPECT_EQ(cache.aheadBytes(), 2 * one);
+  settle();
+  EXPECT_EQ(cache.textureCount(), 3u);
+  // One waiting for the worker and drawn at once leaves the count as well; so does one that is dropped.
+  const int made = cache.rastersMade();
+  cache.Get(*pictures[3], 1000, 1000);  // never asked for: rasterised here
+  EXPECT_EQ(cache.rastersMade(), made + 1);
+  cache.SetBudget(2 * one);
+  cache.BeginFrame();
+  cache.Get(*pictures[3], 1000, 1000);
+  auto small = Picture("#ff00ff");
+  cache.Get(*small, 200, 100);  // over the budget: all but this frame's two go, the undrawn ones first
+  EXPECT_EQ(cache.aheadBytes(), 0u);
+  EXPECT_EQ(cache.textureCount(), 2u);
+}
+
 TEST_F(MediaTextureCache, ASmallerWindowGetsSmallerRastersOnTheLaddersSteps) {
   TextureCache cache(renderer(), {1080, 1920});
   auto red = Picture("#ff0000", 400, 400);

@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -62,6 +66,19 @@ void RasterWorker::Rasterise(uint64_t key, PictureBytes bytes, bool svg, int w, 
   if (kInline) RunQueuedHere();
 }
 
+void RasterWorker::GiveBackFreeMemory() {
+#if defined(__GLIBC__)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Job j;
+    j.trim = true;
+    jobs_.push_back(std::move(j));
+  }
+  wake_.notify_one();
+  if (kInline) RunQueuedHere();
+#endif
+}
+
 void RasterWorker::TakeFinished(std::vector<Done>& out) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (Done& d : done_) out.push_back(d);
@@ -112,6 +129,14 @@ void RasterWorker::Run() {
     if (jobs_.empty()) return;  // stopping
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
+    if (job.trim) {
+      lock.unlock();
+#if defined(__GLIBC__)
+      malloc_trim(0);
+#endif
+      lock.lock();
+      continue;
+    }
     running_ = job.key;
     lock.unlock();
     Done d;

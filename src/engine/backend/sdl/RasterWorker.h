@@ -42,6 +42,11 @@ public:
   // Rasterise and hand back under `key`.
   void Rasterise(uint64_t key, PictureBytes bytes, bool svg, int w, int h);
 
+  // Asks the thread to hand the free memory of the process's allocator back to the system (after a burst of
+  // rasters: their surfaces were made on this thread and freed on another, and glibc's allocator keeps such
+  // memory in the worker's own arena). Queued like a raster; nothing is handed back. No-op elsewhere.
+  void GiveBackFreeMemory();
+
   // Finished rasters, without waiting.
   void TakeFinished(std::vector<Done>& out);
   // Waits for the raster of `key` if it is queued or running; false when it is not the worker's.
@@ -54,6 +59,7 @@ private:
     PictureBytes bytes;
     bool svg = true;
     int w = 0, h = 0;
+    bool trim = false;  // not a raster: GiveBackFreeMemory
   };
   void Run();
   void RunQueuedHere();  // without threads: the queued jobs, now

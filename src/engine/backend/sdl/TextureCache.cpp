@@ -202,7 +202,28 @@ SDL_Texture* TextureCache::Find(uint64_t key) {
   auto it = textures_.find(key);
   if (it == textures_.end()) return nullptr;
   it->second.lastUsed = frame_;
+  if (it->second.ahead) {
+    it->second.ahead = false;
+    aheadBytes_ -= it->second.bytes;
+  }
   return it->second.texture;
+}
+
+void TextureCache::Drop(std::unordered_map<uint64_t, Entry>::iterator it) {
+  shapes_.erase(it->second.texture);
+  SDL_DestroyTexture(it->second.texture);
+  ++destroyed_;
+  bytes_ -= it->second.bytes;
+  if (it->second.ahead) aheadBytes_ -= it->second.bytes;
+  textures_.erase(it);
+}
+
+bool TextureCache::TakeInFlight(uint64_t key) {
+  auto it = inFlight_.find(key);
+  if (it == inFlight_.end()) return false;
+  aheadBytes_ -= it->second;
+  inFlight_.erase(it);
+  return true;
 }
 
 void TextureCache::EnforceBudget() {
@@ -213,11 +234,7 @@ void TextureCache::EnforceBudget() {
       if (it->second.lastUsed < frame_ && (victim == textures_.end() || it->second.lastUsed < victim->second.lastUsed))
         victim = it;
     if (victim == textures_.end()) return;  // everything is on screen now: over budget until it leaves
-    shapes_.erase(victim->second.texture);
-    SDL_DestroyTexture(victim->second.texture);
-    ++destroyed_;
-    bytes_ -= victim->second.bytes;
-    textures_.erase(victim);
+    Drop(victim);
   }
 }
 
@@ -230,7 +247,7 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, float drawnWidth, float dra
   const uint64_t key = KeyFor(sprite, w, h, false);
   if (SDL_Texture* t = Find(key)) return t;
   SDL_Surface* rgba = nullptr;
-  if (inFlight_.erase(key) > 0) {
+  if (TakeInFlight(key)) {
     // The background thread is on it (or done): taking its result beats starting over.
     RasterWorker::Done d;
     auto it = std::find_if(finished_.begin(), finished_.end(), [&](const RasterWorker::Done& f) { return f.key == key; });
@@ -241,7 +258,10 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, float drawnWidth, float dra
       Worker().WaitFor(key, d);
     }
     rgba = d.surface;
-    if (rgba) ++made_;
+    if (rgba) {
+      ++made_;
+      trimDue_ = true;
+    }
   }
   if (!rgba) rgba = MakeSurface(sprite, w, h);
   if (!rgba) return Magenta();
@@ -269,7 +289,10 @@ void TextureCache::Prefetch(const Sprite& sprite, float drawnWidth, float drawnH
   RasterSize(sprite.width, sprite.height, drawnWidth * rasterScale_, drawnHeight * rasterScale_, ScaledScreen(), w, h);
   const uint64_t key = KeyFor(sprite, w, h, false);
   if (textures_.count(key) || inFlight_.count(key)) return;
-  inFlight_.insert(key);
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (aheadBytes_ + bytes > kAheadBytes) return;  // made when it is first drawn instead
+  inFlight_[key] = bytes;
+  aheadBytes_ += bytes;
   Worker().Rasterise(key, std::make_shared<const std::vector<uint8_t>>(sprite.bytes), true, w, h);
 }
 
@@ -279,15 +302,9 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
   // is one, if it comes back): memory stays flat through a long game instead of filling up to the budget.
   if (frame_ % 64 == 0) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-      if (it->second.lastUsed + kIdleFrames < frame_) {
-        shapes_.erase(it->second.texture);
-        SDL_DestroyTexture(it->second.texture);
-        ++destroyed_;
-        bytes_ -= it->second.bytes;
-        it = textures_.erase(it);
-      } else {
-        ++it;
-      }
+      auto next = std::next(it);
+      if (it->second.lastUsed + kIdleFrames < frame_) Drop(it);
+      it = next;
     }
   }
   if (!worker_) return;
@@ -295,9 +312,10 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
   size_t i = 0;
   for (; i < finished_.size() && uploadPixels > 0; ++i) {
     RasterWorker::Done& d = finished_[i];
-    inFlight_.erase(d.key);
+    TakeInFlight(d.key);
     if (!d.surface) continue;  // it will log its error when it is drawn
     ++made_;
+    trimDue_ = true;
     uploadPixels -= static_cast<int64_t>(d.surface->w) * d.surface->h;
     if (textures_.count(d.key)) {
       SDL_FreeSurface(d.surface);
@@ -310,9 +328,22 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
       continue;
     }
     // A prefetched texture has not been drawn yet: it is the first to go when the budget is tight.
-    if (Upload(d.surface, d.key, false)) textures_[d.key].lastUsed = frame_ - 1;
+    if (Upload(d.surface, d.key, false)) {
+      if (auto it = textures_.find(d.key); it != textures_.end()) {
+        it->second.lastUsed = frame_ - 1;
+        it->second.ahead = true;
+        aheadBytes_ += it->second.bytes;
+      }
+    }
   }
   finished_.erase(finished_.begin(), finished_.begin() + static_cast<long>(i));
+  // A burst of background rasters is over (a scene's first frames): the worker hands the memory their
+  // surfaces took back to the system. Its allocator keeps freed memory for the thread that made it, and the
+  // render thread, which freed them, cannot use it.
+  if (trimDue_ && finished_.empty() && worker_->pending() == 0) {
+    trimDue_ = false;
+    worker_->GiveBackFreeMemory();
+  }
 }
 
 }  // namespace hoist::backend

@@ -11,7 +11,9 @@
 // The textures stay under a budget (48 MB by default, counting the textures its owner holds besides the
 // cache: see SetReservedBytes): over it, the least recently drawn textures that the current frame does not
 // use are dropped (and made again if they come back). Prefetched pictures fill at most half of it, so what
-// is drawn never has to make room for what might be.
+// is drawn never has to make room for what might be, and pictures made ahead that have not been drawn yet
+// (queued, waiting or uploaded) hold at most kAheadBytes: a scene's first frame asks for every picture in
+// it, shown or not, and most of the hidden ones are not drawn for minutes, if ever.
 #include <SDL.h>
 
 #include <cstddef>
@@ -19,7 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/backend/sdl/RasterWorker.h"
@@ -43,6 +44,8 @@ public:
   static constexpr size_t kDefaultBudgetBytes = size_t{48} << 20;
   // Frames a texture may go undrawn before it is dropped even under the budget: 30 s at 80 frames a second.
   static constexpr uint64_t kIdleFrames = 2400;
+  // Bytes of prefetched pictures not drawn yet, from the request until the first draw.
+  static constexpr size_t kAheadBytes = size_t{8} << 20;
 
   // `screen` caps raster sizes (0 x 0: only the 4096-pixel limit).
   explicit TextureCache(SDL_Renderer* renderer, Vector2Int screen = {0, 0});
@@ -81,6 +84,7 @@ public:
   // Textures destroyed over the cache's life: a new texture may then take an old one's address.
   int texturesDestroyed() const { return destroyed_; }
   size_t textureBytes() const { return bytes_; }     // pixels held in the cache's textures, 4 bytes each
+  size_t aheadBytes() const { return aheadBytes_; }  // prefetched and not drawn yet (see kAheadBytes)
   size_t textureCount() const { return textures_.size(); }
   int rastersMade() const { return made_; }          // SVG rasterisations (on either thread)
   static int StepFor(float pixels);                  // the ladder step for a size (exposed for tests)
@@ -92,6 +96,7 @@ private:
     SDL_Texture* texture = nullptr;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
+    bool ahead = false;  // prefetched, not drawn yet: its bytes count in aheadBytes_
   };
   std::unordered_map<SDL_Texture*, RasterShape> shapes_;
   uint64_t KeyFor(const Sprite& sprite, int w, int h, bool silhouette) const;
@@ -99,13 +104,15 @@ private:
   SDL_Texture* Upload(SDL_Surface* rgba, uint64_t key, bool silhouette);
   SDL_Texture* Find(uint64_t key);
   void EnforceBudget();
+  void Drop(std::unordered_map<uint64_t, Entry>::iterator it);  // destroys the texture, returns the next
+  bool TakeInFlight(uint64_t key);                              // false when the worker was not asked
   SDL_Texture* Solid(uint8_t r, uint8_t g, uint8_t b);
   RasterWorker& Worker();
 
   SDL_Renderer* renderer_;
   Vector2Int screen_;
   std::unordered_map<uint64_t, Entry> textures_;
-  std::unordered_set<uint64_t> inFlight_;               // keys the worker is making
+  std::unordered_map<uint64_t, size_t> inFlight_;       // keys the worker is making -> bytes asked for
   std::vector<RasterWorker::Done> finished_;
   std::unique_ptr<RasterWorker> worker_;
   SDL_Texture* white_ = nullptr;
@@ -115,6 +122,8 @@ private:
   float rasterScale_ = 1;
   Vector2Int ScaledScreen() const;
   size_t bytes_ = 0;
+  size_t aheadBytes_ = 0;
+  bool trimDue_ = false;  // worker rasters were freed since the worker last gave free memory back
   uint64_t frame_ = 1;
   int created_ = 0;
   int destroyed_ = 0;
