@@ -46,6 +46,7 @@
 #include "data/Sundries.h"
 #include "util/Events.h"
 #include "data/CurveGroup.h"
+#include "ui/DescendantCache.h"
 #include "ui/LayoutCheck.h"
 
 class GameObject;
@@ -441,6 +442,7 @@ private:
   void FitFigure();
   float lowerScale_ = 1;                 // the menu's lower block drawn at this size (short screens < 1)
   std::map<Text*, int> fontRests_;       // authored sizes of the texts FitMenuTexts raised
+  DescendantCache finds_;                // the elements looked up every frame
   std::map<RectTransform*, Vector2> rests_;  // authored positions of what LayOutScreen moves
   bool laidOut_ = false;
   int safeAreaVersion_ = 0;  // the engine's safe-area version laid out last

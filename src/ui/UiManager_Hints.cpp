@@ -152,8 +152,8 @@ void UiManager::PlaceHintClearOf(std::initializer_list<std::string_view> control
 // does there: toss the item, then catch it.
 bool UiManager::RetextClickHand(const Mode_TossUp* toss) {
   GameObject* game = sundries.objectTeam.Get("Panel", "Game");
-  GameObject* hand = game ? game->FindDescendant("ClickHand_Case") : nullptr;
-  GameObject* tip = hand ? hand->FindDescendant("Tip_Text") : nullptr;
+  GameObject* hand = finds_.Find(game, "ClickHand_Case");
+  GameObject* tip = finds_.Find(hand, "Tip_Text");
   Text* t = tip ? tip->GetComponent<Text>() : nullptr;
   if (!t || !hand->activeInHierarchy()) return false;
   const std::string words = !toss ? Localization_Ctrl::TextOr("TapToStop", "", "Tap to stop")

@@ -230,8 +230,21 @@ bool FigureOnScreen(ClearArea& out) {
   if (i < 0 || i >= static_cast<int>(gm->figureDataPacks.size())) return false;
   Figure_Ctrl_0* figure = gm->figureDataPacks[static_cast<size_t>(i)].figure_Ctrl;
   if (!figure || !figure->gameObject()->activeInHierarchy()) return false;
+  // The figure's parts, found again only when the tree or the components changed (this runs every frame
+  // on the menu, and the figure only breathes).
+  static struct {
+    const GameObject* figure = nullptr;
+    uint64_t tree = ~0ull, lives = ~0ull;
+    std::vector<SpriteRenderer*> parts;
+  } seen;
+  if (seen.figure != figure->gameObject() || seen.tree != Transform::treeVersion() || seen.lives != Component::livesVersion()) {
+    seen.parts = figure->gameObject()->GetComponentsInChildren<SpriteRenderer>();
+    seen.figure = figure->gameObject();
+    seen.tree = Transform::treeVersion();
+    seen.lives = Component::livesVersion();
+  }
   bool any = false;
-  for (SpriteRenderer* r : figure->gameObject()->GetComponentsInChildren<SpriteRenderer>()) {
+  for (SpriteRenderer* r : seen.parts) {
     if (!r->enabled() || !r->sprite || r->color.a < 0.3f) continue;
     const Rect b = r->worldBounds();
     const Vector3 lo = camera->WorldToScreenPoint(Vector3(b.x, b.y, 0));
@@ -279,8 +292,8 @@ void UiManager::FitFigure() {
   const float scale = Screen::width() > 0 ? static_cast<float>(Screen::width()) / 1080.f : 1.f;
   const float centre = canvas_box::CanvasBox().y1 / 2;  // the camera looks at the middle of the screen
   const float above = figure.y1 / scale - centre, below = centre - figure.y0 / scale;
-  RectTransform* start = Find(menu, "Start_Button");
-  RectTransform* row = Find(menu, "Mode_Case");
+  RectTransform* start = RectOf(finds_.Find(menu, "Start_Button"));
+  RectTransform* row = RectOf(finds_.Find(menu, "Mode_Case"));
   float need = 1;
   const float f = cam->sizeFactor;
   if (row) {

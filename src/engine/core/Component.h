@@ -47,10 +47,14 @@ struct RoutineHandle {
 
 class Component {
 public:
-  Component() = default;
+  Component() { ++lives_; }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component() { ++lives_; }
+
+  // Grows whenever any component is made or freed: a list of components kept from an earlier walk holds
+  // no freed one while it stands still.
+  static uint64_t livesVersion() { return lives_; }
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -59,6 +63,11 @@ public:
   bool isActiveAndEnabled() const;
   // False once Destroy was called on the component or its object.
   bool IsValid() const { return gameObject_ != nullptr && !destroyed_; }
+
+private:
+  static inline uint64_t lives_ = 0;
+
+public:
   const std::string& name() const;
 
   template <class T> T* GetComponent() const;

@@ -34,7 +34,12 @@ void RelayoutUnder(const GameObject* go, const Rect& parentRect, const Rect& scr
 }  // namespace
 
 float Canvas::scaleFactor() const {
-  if (auto* s = GetComponent<CanvasScaler>(); s && s->scaleFactor > 0) return s->scaleFactor;
+  if (Component::livesVersion() != scalerLives_) {  // the scaler is found again when components come or go
+    scaler_ = GetComponent<CanvasScaler>();
+    scalerLives_ = Component::livesVersion();
+  }
+  const CanvasScaler* s = scaler_ && scaler_->IsValid() ? scaler_ : GetComponent<CanvasScaler>();
+  if (s && s->scaleFactor > 0) return s->scaleFactor;
   return 1;
 }
 
@@ -120,7 +125,10 @@ void Canvas::OnEnable() {
 }
 void Canvas::OnDisable() { Forget(this); }
 void Canvas::LateUpdate() { RefreshLayout(); }
-Canvas::~Canvas() { Forget(this); }
+Canvas::~Canvas() {
+  ++population_;
+  Forget(this);
+}
 
 void CanvasScaler::SetScaleFactor(float factor) {
   scaleFactor = factor;

@@ -47,9 +47,17 @@ public:
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
+  Canvas() { ++population_; }
   ~Canvas() override;
 
+  // Grows whenever a canvas is made or freed: a graphic's nearest canvas stays right until then (or until
+  // an object changes parent, Transform::parentingVersion).
+  static uint64_t populationVersion() { return population_; }
+
 private:
+  static inline uint64_t population_ = 0;
+  mutable const class CanvasScaler* scaler_ = nullptr;
+  mutable uint64_t scalerLives_ = ~0ull;
   // What the last full pass saw: a pass with the same tree, rectangles and screen would move nothing.
   uint64_t laidTree_ = ~0ull, laidRects_ = ~0ull;
   Vector2Int laidScreen_;

@@ -5,9 +5,26 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  // Its own object's: it changes only when components are made or freed.
+  if (Component::livesVersion() != rectLives_) {
+    rect_ = GetComponent<RectTransform>();
+    rectLives_ = Component::livesVersion();
+  }
+  return rect_ && rect_->IsValid() ? rect_ : GetComponent<RectTransform>();
+}
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+  // Looked up again only when the tree or the canvases changed: the walk up with a type test per
+  // component is what a label that checks its fit every frame would otherwise pay.
+  const uint64_t parenting = Transform::parentingVersion(), population = Canvas::populationVersion();
+  if (parenting != canvasParenting_ || population != canvasPopulation_ || (canvas_ && !canvas_->IsValid())) {
+    canvas_ = GetComponentInParent<Canvas>();
+    canvasParenting_ = parenting;
+    canvasPopulation_ = population;
+  }
+  return canvas_;
+}
 
 Color Graphic::drawnColor() const {
   Color c = color;

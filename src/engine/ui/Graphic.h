@@ -53,4 +53,12 @@ public:
   // scene order; inside a canvas, hierarchy order). `out` is cleared first. The EventSystem raycasts this
   // list from the end.
   static void CollectAll(std::vector<Graphic*>& out);
+
+private:
+  // The nearest canvas, and the tree and canvas versions it was found under.
+  mutable Canvas* canvas_ = nullptr;
+  mutable uint64_t canvasParenting_ = ~0ull, canvasPopulation_ = ~0ull;
+  // The object's RectTransform, and the components' version it was found under.
+  mutable RectTransform* rect_ = nullptr;
+  mutable uint64_t rectLives_ = ~0ull;
 };
