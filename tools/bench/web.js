@@ -4,6 +4,7 @@
 //                               [--pages minimal,TossUp,menu,...]   (the first is the table's yardstick)
 //                               [--ratio R]   the phone's pixel ratio (default 3)
 //                               [--inject FILE]   a script each page runs first (for experiments)
+//                               [--query Q]   more of the game's address options (ratio=2: no stepping down)
 //   node tools/bench/web.js table OUT.json...
 // A pass measures, each in a browser of its own started afresh, on Chromium's phone emulation (390x844 CSS
 // pixels at pixel ratio 3, which the pages cap to 2: a 780x1688 canvas):
@@ -120,8 +121,17 @@ async function measurePage(page, opts) {
       log(`${page.name}: reached (not measured)`);
       return null;
     }
+    // A slow browser makes the game's page draw with fewer pixels (tools/web/pre.js, within its first
+    // 15 s or so): measured once that has settled (18 s into the page and no step for 7 s), up to 30 s.
+    if (page.frames === GAME_FRAMES) {
+      await waitFor(cdp, `${page.name}: the pixel ratio settling`, `(() => { const r = hoist.pixelRatio;
+        if (!r || !r.watching) return true; const s = r.steps[r.steps.length - 1];
+        return performance.now() > 18000 && performance.now() - (s ? s.at : 0) > 7000; })()`, (x) => x, 30000, 250)
+        .catch(() => log(`  ${page.name}: the pixel ratio still moves`));
+    }
     await sleep(opts.warmup * 1000);
     const at = async () => ({ frames: await evaluate(cdp, page.frames), ticks: treeTicks(browser.proc.pid), t: process.hrtime.bigint() });
+    const canvasAtStart = await evaluate(cdp, `(() => { const c = document.getElementById('canvas'); return c.width + 'x' + c.height; })()`);
     const a = await at();
     // A game that ends (or hands over) before the time is up is measured up to there.
     const until = Date.now() + opts.seconds * 1000;
@@ -135,16 +145,17 @@ async function measurePage(page, opts) {
     const split = Object.entries(cpu.byKind).filter(([, v]) => v > 0).sort((x, y) => y[1] - x[1])
       .map(([k, v]) => `${k} ${(v / wall).toFixed(2)}`).join(', ');
     const view = await evaluate(cdp, `(() => { const c = document.getElementById('canvas');
-      return { buffer: c.width + 'x' + c.height, ratio: devicePixelRatio }; })()`);
+      return { buffer: c.width + 'x' + c.height, ratio: devicePixelRatio, steps: window.hoist && hoist.pixelRatio ? hoist.pixelRatio.steps.map((s) => s.why) : [] }; })()`);
+    if (view.buffer !== canvasAtStart) view.buffer = `${canvasAtStart}->${view.buffer}`;
     const end = page.frames === GAME_FRAMES ? await evaluate(cdp, MENU) : null;
     const row = {
       page: page.name, label: opts.label, seconds: wall, fps: (b.frames - a.frames) / wall,
-      cpu: cpu.total / wall, split, processes: b.ticks.size, canvas: view.buffer, ratio: view.ratio,
+      cpu: cpu.total / wall, split, processes: b.ticks.size, canvas: view.buffer, ratio: view.ratio, steps: view.steps,
       end: end ? `${end.state === 2 ? end.mode : end.menu ? 'menu' : `state ${end.state}`}` : '',
     };
     if (opts.shots && page.name !== 'minimal') await screenshot(cdp, path.join(opts.shots, `${opts.label}-${page.name}.png`), (t) => log(`  ${t}`)).catch((e) => log(`  ${e.message}`));
     if (page.then) await page.then(cdp);
-    log(`${page.name}: ${row.fps.toFixed(1)} frames/s, ${row.cpu.toFixed(2)} CPU s/s (${split}) over ${wall.toFixed(1)} s, ${row.processes} processes, canvas ${row.canvas}${row.end ? `, at the end: ${row.end}` : ''}`);
+    log(`${page.name}: ${row.fps.toFixed(1)} frames/s, ${row.cpu.toFixed(2)} CPU s/s (${split}) over ${wall.toFixed(1)} s, ${row.processes} processes, canvas ${row.canvas}${row.steps.length ? ` (${row.steps.join('; ')})` : ''}${row.end ? `, at the end: ${row.end}` : ''}`);
     return row;
   } finally {
     await stopBrowser(browser);
@@ -156,7 +167,7 @@ async function pass(args) {
   const opts = { label: option(args, '--label', 'run'), seconds: Number(option(args, '--seconds', '10')),
                  warmup: Number(option(args, '--warmup', '3')), shots: option(args, '--shots', null),
                  pages: option(args, '--pages', null), ratio: Number(option(args, '--ratio', '3')),
-                 inject: option(args, '--inject', null) };
+                 inject: option(args, '--inject', null), query: option(args, '--query', '') };
   const wanted = (name) => !opts.pages || opts.pages.split(',').includes(name);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'hoist-web-bench-'));
   const servers = [];
@@ -180,13 +191,13 @@ async function pass(args) {
     if (wanted('minimal')) rows.push(await measurePage({ name: 'minimal', profile: fresh('minimal'), url: minimal, frames: 'window.Module && Module.frames ? Module.frames() : 0' }, opts));
     // A new player: the bot wins the first game, which hands over to the toss game; measured there. Its
     // profile, with the save that game made, is every later page's player.
-    rows.push(await measurePage({ name: 'TossUp', skip: !wanted('TossUp'), profile: fresh('player'), url: `${game}?lang=en&seed=7&autoplay=good`, frames: GAME_FRAMES,
+    rows.push(await measurePage({ name: 'TossUp', skip: !wanted('TossUp'), profile: fresh('player'), url: `${game}?lang=en&seed=7&autoplay=good${opts.query ? `&${opts.query}` : ''}`, frames: GAME_FRAMES,
       reached: inMode('TossUp'), reachedText: 'the first game handing over to the toss game', reachLimitMs: 300000,
       then: (cdp) => waitFor(cdp, 'the save', 'hoist.saves', (s) => s.pushes > 0 && !s.inFlight && !s.pending, 30000) }, opts));
-    if (wanted('menu')) rows.push(await measurePage({ name: 'menu', profile: copy('menu'), url: `${game}?lang=en&seed=7`, frames: GAME_FRAMES,
+    if (wanted('menu')) rows.push(await measurePage({ name: 'menu', profile: copy('menu'), url: `${game}?lang=en&seed=7${opts.query ? `&${opts.query}` : ''}`, frames: GAME_FRAMES,
       reached: (x) => x && x.state === 1 && x.menu, reachedText: 'the menu' }, opts));
     for (const mode of ['AutoArrow', 'Arrow', 'Rhythm_0', 'WheelSurf'].filter(wanted)) {
-      rows.push(await measurePage({ name: mode, profile: copy(mode), url: `${game}?lang=en&seed=7&mode=${mode}&autoplay=good`,
+      rows.push(await measurePage({ name: mode, profile: copy(mode), url: `${game}?lang=en&seed=7&mode=${mode}&autoplay=good${opts.query ? `&${opts.query}` : ''}`,
         frames: GAME_FRAMES, reached: inMode(mode), reachedText: `${mode} playing` }, opts));
     }
   } finally {

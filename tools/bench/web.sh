@@ -2,7 +2,7 @@
 # The browser build in headless Chromium against a minimal SDL page, side by side in one run: frames per
 # second on the menu and in every mode, and the CPU of all the browser's processes per second of play.
 #
-#   tools/bench/web.sh [--quiet] [--seconds S] [--busy N] [--shots DIR] [--pages minimal,menu,...]
+#   tools/bench/web.sh [--quiet] [--seconds S] [--busy N] [--shots DIR] [--pages minimal,menu,...] [--query Q]
 #
 # With N busy threads beside the browser (default 8: `sh` loops, ended on exit); --quiet adds a pass
 # without them first. Each page is measured for S seconds (default 10) after 3 s of warm-up, on Chromium's
@@ -10,11 +10,12 @@
 # missing; the minimal page (bench/web/minimal.c) is built with Debian's emcc against the SDL2 the game's
 # browser build compiled. Needs chromium and node-ws (./dev web test installs them). Takes 2-4 minutes a pass.
 # --pages measures only those (minimal, TossUp, menu, AutoArrow, Arrow, Rhythm_0, WheelSurf; the first named
-# is the yardstick of the ratio column).
+# is the yardstick of the ratio column). --query adds options to the game's address: ratio=2 keeps the
+# canvas at pixel ratio 2 (no stepping down when the browser cannot keep up).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
-QUIET=0 SECONDS_EACH=10 BUSY=8 SHOTS= PAGES=
+QUIET=0 SECONDS_EACH=10 BUSY=8 SHOTS= PAGES= QUERY=
 while [ $# -gt 0 ]; do
   case "$1" in
     --quiet) QUIET=1 ;;
@@ -22,7 +23,8 @@ while [ $# -gt 0 ]; do
     --busy) BUSY=$2; shift ;;
     --shots) SHOTS=$(realpath -m "$2"); shift ;;
     --pages) PAGES=$2; shift ;;
-    *) echo "usage: tools/bench/web.sh [--quiet] [--seconds S] [--busy N] [--shots DIR] [--pages P,Q]" >&2; exit 2 ;;
+    --query) QUERY=$2; shift ;;
+    *) echo "usage: tools/bench/web.sh [--quiet] [--seconds S] [--busy N] [--shots DIR] [--pages P,Q] [--query Q]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -61,7 +63,7 @@ trap 'exit 130' INT TERM
 
 pass() {  # label
   "$NODE" tools/bench/web.js pass "$ROOT/build/web" "$ROOT/$out" "$work/$1.json" --label "$1" --seconds "$SECONDS_EACH" \
-    ${SHOTS:+--shots "$SHOTS"} ${PAGES:+--pages "$PAGES"}
+    ${SHOTS:+--shots "$SHOTS"} ${PAGES:+--pages "$PAGES"} ${QUERY:+--query "$QUERY"}
 }
 files=()
 if [ "$QUIET" = 1 ]; then

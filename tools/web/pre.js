@@ -35,8 +35,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // ---- the canvas's pixels: the window's pixel ratio, at most 2 ----
   // SDL sizes the drawing buffer as the canvas's CSS size times devicePixelRatio; a phone at 3 would fill
-  // 2.25 times the pixels of 2 for a picture the eye cannot tell apart.
+  // 2.25 times the pixels of 2 for a picture the eye cannot tell apart. A browser that cannot keep up
+  // draws with fewer (below); ?ratio=N fixes the cap (0.5 to 3) and keeps it.
   var MAX_PIXEL_RATIO = 2;
+  var ratioCap = MAX_PIXEL_RATIO, ratioFixed = false;
+  var askedRatio = Number(query.get('ratio'));
+  if (query.get('ratio') !== null && /^[0-9.]{1,4}$/.test(query.get('ratio')) && askedRatio >= 0.5 && askedRatio <= 3) {
+    ratioCap = askedRatio;
+    ratioFixed = true;
+  }
   if (typeof window !== 'undefined') {
     var ratioOf = (function () {
       var d = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
@@ -47,7 +54,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     })();
     try {
       Object.defineProperty(window, 'devicePixelRatio', { configurable: true,
-        get: function () { return Math.min(MAX_PIXEL_RATIO, ratioOf() || 1); } });
+        get: function () { return Math.min(ratioCap, ratioOf() || 1); } });
     } catch (e) { /* a browser that will not have it: the full ratio */ }
   }
 
@@ -474,7 +481,56 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   Module.postRun = Module.postRun || [];
   if (typeof Module.postRun === 'function') Module.postRun = [Module.postRun];
-  Module.postRun.push(function () { hoist.ready = true; armBack(); });
+  Module.postRun.push(function () { hoist.ready = true; armBack(); watchFrames(); });
+
+  // ---- fewer pixels when the browser cannot keep up ----
+  // Where the browser draws in software or on a weak GPU, filling the canvas is what holds the frames back.
+  // When the page runs below 50 frames a second through two 3-second windows in a row, the cap steps down
+  // once, from 2 to 1.5 (0.56 times the pixels; below that the game's text would blur). If that does not
+  // bring 15 % more frames it was not the cure (a display running at 30, a machine short of CPU): it is
+  // undone. Either way the watch then ends: the cap never moves again while the page lives. The first 3 s
+  // (the pictures being made) and hidden times are not watched.
+  var LOW_RATIO = 1.5, SLOW_FPS = 50, WINDOW_MS = 3000, SETTLE_MS = 3000, GAIN = 1.15;
+  hoist.pixelRatio = { cap: ratioCap, fixed: ratioFixed, watching: false, fps: 0, steps: [] };
+  function setRatioCap(cap, why) {
+    ratioCap = cap;
+    hoist.pixelRatio.cap = cap;
+    hoist.pixelRatio.steps.push({ cap: cap, why: why, frame: hoist.frames(), at: Math.round(performance.now()) });
+    keepLine('hoist: drawing at pixel ratio ' + Math.min(cap, ratioOf() || 1) + ' (' + why + ')');
+    // SDL reads the ratio again on a resize of the window, sizes the canvas and tells the game.
+    window.dispatchEvent(new Event('resize'));
+  }
+  hoist.pixelRatio.set = function (cap) { hoist.pixelRatio.watching = false; setRatioCap(cap, 'asked by the page'); };  // tests
+  function watchFrames() {
+    if (typeof window === 'undefined' || !window.requestAnimationFrame || ratioFixed) return;
+    if (Math.min(ratioCap, ratioOf() || 1) <= LOW_RATIO) return;  // few pixels already
+    var frames = 0, windowStart = 0, resumeAt = performance.now() + SETTLE_MS, slowWindows = 0;
+    var before = 0;  // the frames a second before the step, once stepped
+    hoist.pixelRatio.watching = true;
+    var tick = function (now) {
+      if (!hoist.pixelRatio.watching) return;
+      requestAnimationFrame(tick);
+      if (hidden || hoist.quit || now < resumeAt) { windowStart = 0; return; }
+      if (!windowStart) { windowStart = now; frames = 0; return; }
+      frames++;
+      if (now - windowStart < WINDOW_MS) return;
+      var fps = frames * 1000 / (now - windowStart);
+      hoist.pixelRatio.fps = Math.round(fps * 10) / 10;
+      windowStart = 0;
+      if (before) {
+        if (fps < before * GAIN && fps < SLOW_FPS)
+          setRatioCap(MAX_PIXEL_RATIO, 'fewer pixels brought no more frames (' + fps.toFixed(0) + ' a second)');
+        hoist.pixelRatio.watching = false;
+        return;
+      }
+      slowWindows = fps < SLOW_FPS ? slowWindows + 1 : 0;
+      if (slowWindows < 2) return;
+      before = fps;
+      setRatioCap(LOW_RATIO, fps.toFixed(0) + ' frames a second at ' + Math.min(ratioCap, ratioOf() || 1));
+      resumeAt = now + SETTLE_MS;  // the pictures are made again at the new size
+    };
+    requestAnimationFrame(tick);
+  }
 
   // ---- the page's view of the game ----
   function call(name, types, values) {

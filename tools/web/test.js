@@ -519,6 +519,24 @@ async function phone(browser, base) {
     if (after.backs !== backs + 1 || after.quit) throw new Error(`back: ${JSON.stringify(after)}`);
     return `phone-menu.png ${shot.bytes} bytes; vibration option ${shake0} -> ${!shake0}; the back closed the options`;
   });
+  await step('phone: the canvas follows a lower pixel ratio (as a slow browser gets) and comes back; the game draws at each (screenshot)', async () => {
+    const size = () => evaluate(cdp, `(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; })()`);
+    const notes = [];
+    for (const [cap, want] of [[1.5, [585, 1266]], [2, [780, 1688]]]) {
+      await evaluate(cdp, `hoist.pixelRatio.set(${cap}), true`);
+      const got = await size();
+      if (Math.abs(got[0] - want[0]) > 2 || Math.abs(got[1] - want[1]) > 2) throw new Error(`at ${cap} the canvas is ${got.join('x')}, not ${want.join('x')}`);
+      const f0 = await evaluate(cdp, 'hoist.frames()');
+      await waitFor(cdp, 'frames at the new size', 'hoist.frames()', (n) => n > f0 + 10, 10000);
+      await sleep(500);
+      const shot = await screenshot(cdp, path.join(shotDir, `phone-menu-ratio-${cap}.png`));
+      const menu = await evaluate(cdp, elementProbe('/Canvas/Panel/Menu/Start_Button'));
+      if (!menu || !menu.active) throw new Error(`the menu is gone at ${cap}`);
+      notes.push(`${cap}: ${got.join('x')}, ${shot.colours} colours`);
+    }
+    return notes.join('; ');
+  });
+
   // A new player on a phone of their own: the tutorial.
   const tab = await openTab(browser, null, { isolated: true, phone: true });
   cdp = tab.cdp;
@@ -531,9 +549,12 @@ async function phone(browser, base) {
     await waitFor(cdp, 'the tutorial game', STATE, (st) => st && st.gameState === 2 && st.currentMode === 'AutoArrow', 120000, 250);
     const fit = await evaluate(cdp, `(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
       return { css: [r.width, r.height], buffer: [c.width, c.height], layout: hoist.layout, scroll: [document.scrollingElement.scrollHeight, innerHeight],
-               ratio: devicePixelRatio, realRatio: matchMedia('(resolution: 3dppx)').matches }; })()`);
+               ratio: devicePixelRatio, realRatio: matchMedia('(resolution: 3dppx)').matches, steps: hoist.pixelRatio.steps }; })()`);
     if (Math.abs(fit.css[0] - 390) > 1 || Math.abs(fit.css[1] - 844) > 1) throw new Error(`the canvas does not fill the screen: ${JSON.stringify(fit)}`);
-    if (Math.abs(fit.buffer[0] - 780) > 2 || Math.abs(fit.buffer[1] - 1688) > 2) throw new Error(`the canvas is not drawn at pixel ratio 2: ${JSON.stringify(fit)}`);
+    // At 2, unless this slow browser made the page step down already (it says so in its steps).
+    const ratio = fit.steps.length ? fit.ratio : 2;
+    if (fit.ratio !== ratio || Math.abs(fit.buffer[0] - 390 * ratio) > 2 || Math.abs(fit.buffer[1] - 844 * ratio) > 2)
+      throw new Error(`the canvas is not drawn at pixel ratio ${ratio}: ${JSON.stringify(fit)}`);
     if (fit.layout.screen !== '1080x2338') throw new Error(`the game is not laid out for the phone's shape: ${fit.layout.screen}`);
     // 47 and 34 CSS pixels at 1080 / 390 game pixels each.
     if (insets && fit.layout.safeAreaArg !== '130,94') throw new Error(`the safe area handed to the game: ${JSON.stringify(fit.layout)}`);
@@ -560,7 +581,7 @@ async function phone(browser, base) {
         (v) => v.s && (v.s.roundIndex > before.roundIndex || v.s.gameState !== 2), 10000).catch(() => null);
     }
     if (!after) throw new Error(`three touches did not stop the tutorial gauge: ${JSON.stringify(await evaluate(cdp, elementProbe(MODE, 'Mode_AutoArrow'))).slice(0, 400)}`);
-    return `canvas ${fit.css.join('x')} CSS px, ${fit.buffer.join('x')} pixels, game laid out ${fit.layout.screen}, safe area ${fit.layout.safeAreaArg}; ` +
+    return `canvas ${fit.css.join('x')} CSS px, ${fit.buffer.join('x')} pixels${fit.steps.length ? ` (stepped down: ${fit.steps.map((x) => x.why).join('; ')})` : ''}, game laid out ${fit.layout.screen}, safe area ${fit.layout.safeAreaArg}; ` +
       `stopped: round ${after.s.roundIndex}, state ${after.s.gameState}; phone-tutorial.png ${shot.bytes} bytes`;
   });
   } finally {
