@@ -61,6 +61,17 @@ void Report(benchmark::State& state, long long frames, long long allocations) {
   state.counters["live_notes"] = static_cast<double>(Rhythm()->rhythmDatas.size());
 }
 
+// No more beats, and the live notes take ten minutes from here to the end of their slide.
+void HoldTheNotesSliding(Engine& engine, Mode_Rhythm_0& mode) {
+  for (int& cell : mode.clipScoreData.datas) cell = 0;
+  const float now = Public_Ctrl::runTime;
+  for (RhythmPack_0& p : mode.rhythmDatas) {
+    p.time = 600;
+    p.createTime = now - p.progress / RhythmPack_0::kEnd * p.time;
+  }
+  engine.RunFrames(10);
+}
+
 void BM_RhythmTwelveNotesSliding(benchmark::State& state) {
   auto engine = RunningRhythm();
   Mode_Rhythm_0* mode = Rhythm();
@@ -68,14 +79,7 @@ void BM_RhythmTwelveNotesSliding(benchmark::State& state) {
     state.SkipWithError("the game scene did not start a rhythm game with live notes");
     return;
   }
-  // No more beats, and the live notes take ten minutes from here to the end of their slide.
-  for (int& cell : mode->clipScoreData.datas) cell = 0;
-  const float now = Public_Ctrl::runTime;
-  for (RhythmPack_0& p : mode->rhythmDatas) {
-    p.time = 600;
-    p.createTime = now - p.progress / RhythmPack_0::kEnd * p.time;
-  }
-  engine->RunFrames(10);
+  HoldTheNotesSliding(*engine, *mode);
   long long frames = 0;
   long long before = static_cast<long long>(bench::HeapAllocations());
   for (auto _ : state) {
@@ -100,13 +104,7 @@ void BM_RhythmNoteCost(benchmark::State& state) {
     state.SkipWithError("the game scene did not start a rhythm game with live notes");
     return;
   }
-  for (int& cell : mode->clipScoreData.datas) cell = 0;
-  const float now = Public_Ctrl::runTime;
-  for (RhythmPack_0& p : mode->rhythmDatas) {
-    p.time = 600;
-    p.createTime = now - p.progress / RhythmPack_0::kEnd * p.time;
-  }
-  engine->RunFrames(10);
+  HoldTheNotesSliding(*engine, *mode);
   constexpr int kFrames = 20000;
   double withNotes = 0, without = 0;
   for (auto _ : state) {

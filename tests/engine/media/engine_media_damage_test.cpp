@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/media/MediaRig.h"
 #include "services/NimbusAdsInstance.h"
 #include "services/NimbusNativeInstance.h"
 
@@ -125,17 +126,10 @@ TEST(MediaDamage, DrawingOnlyTheDamageGivesTheWholeFramesPixels) {
 
 // Frames that change nothing are neither drawn nor presented in a window; a change is drawn and shown.
 TEST(MediaDamage, AWindowFrameThatChangesNothingIsNotPresented) {
-  SdlBackendOptions o;
-  o.windowWidth = 540;
-  o.windowHeight = 960;
-  auto owned = std::make_unique<SdlBackend>(o);
-  std::string error;
-  ASSERT_TRUE(owned->OpenDisplay(error)) << error;
-  SdlBackend* b = owned.get();
-  EngineConfig config;
-  config.logToStderr = false;
-  config.backend = std::move(owned);
-  Engine engine(std::move(config));
+  SdlBackend* b = nullptr;
+  auto owned = media_test::WindowEngine(b, 540, 960);
+  ASSERT_TRUE(owned);
+  Engine& engine = *owned;
   engine.Frame();
   EXPECT_TRUE(b->presentedLastFrame());  // the first frame
   engine.Frame();
@@ -154,18 +148,11 @@ TEST(MediaDamage, AWindowFrameThatChangesNothingIsNotPresented) {
 // A window whose shape differs from the screen's: the frames drawn into the canvas land on the letterbox
 // as whole frames do, with black bars beside it (the canvas's size is the letterbox's, not the window's).
 TEST(MediaDamage, CanvasFramesLandOnTheLetterbox) {
-  SdlBackendOptions o;
-  o.windowWidth = 600;
-  o.windowHeight = 900;  // the screen fits as 506 x 900, 47 pixels from the left
-  auto owned = std::make_unique<SdlBackend>(o);
+  SdlBackend* b = nullptr;  // the screen fits a 600 x 900 window as 506 x 900, 47 pixels from the left
+  auto owned = media_test::WindowEngine(b, 600, 900, HOIST_SOURCE_DIR "/tests/engine/media/data");
+  ASSERT_TRUE(owned);
+  Engine& engine = *owned;
   std::string error;
-  ASSERT_TRUE(owned->OpenDisplay(error)) << error;
-  SdlBackend* b = owned.get();
-  EngineConfig config;
-  config.logToStderr = false;
-  config.assetsDir = HOIST_SOURCE_DIR "/tests/engine/media/data";
-  config.backend = std::move(owned);
-  Engine engine(std::move(config));
   ASSERT_TRUE(engine.LoadScene("scenes/still_stage.json", error)) << error;
   GameObject* mover = GameObject::Find("/Mover");
   ASSERT_NE(mover, nullptr);

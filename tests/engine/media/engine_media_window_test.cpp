@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/media/MediaRig.h"
 
 namespace {
 
@@ -163,12 +164,10 @@ TEST(MediaWindow, TheFrameIsDrawnAtTheWindowsSize) {
   } cases[] = {{540, 960, 540.0 * 960}, {1080, 1920, 1080.0 * 1920}, {600, 900, 506.25 * 900}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    auto owned = OpenWindow(c.w, c.h);
-    SdlBackend* b = owned.get();
-    EngineConfig config;
-    config.logToStderr = false;
-    config.backend = std::move(owned);
-    Engine engine(std::move(config));
+    SdlBackend* b = nullptr;
+    auto owned = media_test::WindowEngine(b, c.w, c.h);
+    ASSERT_TRUE(owned);
+    Engine& engine = *owned;
     engine.Frame();
     EXPECT_TRUE(b->drawsInWindow());
     EXPECT_NEAR(b->screenPixels(), c.boxPixels, c.boxPixels * 0.005);

@@ -102,13 +102,17 @@ void DrawList::SetClip(const SDL_Rect* r) {
                    CeilPx(static_cast<float>(r->x + r->w) * s), CeilPx(static_cast<float>(r->y + r->h) * s)};
 }
 
+PixelBox DrawList::FillBox(const SDL_FRect& d) {
+  return PixelBox{FloorPx(d.x), FloorPx(d.y), CeilPx(d.x + d.w), CeilPx(d.y + d.h)};
+}
+
 bool DrawList::AddCmd(Cmd& c) {
   const PixelBox screen{0, 0, target_.x, target_.y};
   c.clipped = clipped_;
   c.clip = clipped_ ? clip_.Intersect(screen) : screen;
   PixelBox box = screen;
   if (c.kind == Kind::Fill) {
-    box = PixelBox{FloorPx(c.dst.x), FloorPx(c.dst.y), CeilPx(c.dst.x + c.dst.w), CeilPx(c.dst.y + c.dst.h)};
+    box = FillBox(c.dst);
   } else if (c.kind != Kind::Clear) {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = c.v0; i < c.v0 + c.vn; ++i) {
@@ -213,9 +217,7 @@ double DrawList::Pixels(const Cmd& c, const PixelBox& box) const {
     case Kind::Clear:
       return box.area();
     case Kind::Fill:
-      return PixelBox{FloorPx(c.dst.x), FloorPx(c.dst.y), CeilPx(c.dst.x + c.dst.w), CeilPx(c.dst.y + c.dst.h)}
-          .Intersect(box)
-          .area();
+      return FillBox(c.dst).Intersect(box).area();
     case Kind::Copy: {
       const SDL_Vertex* q = vertices_.data() + c.v0;
       double sum = 0;

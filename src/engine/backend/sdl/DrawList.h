@@ -78,14 +78,9 @@ public:
   ReplayResult Replay(SDL_Renderer* renderer, bool damageOnly);
   // The recorded frame becomes the last frame, the next one's measure.
   void Remember();
-  void Forget() { havePrevious_ = false; }
   // Textures were destroyed since the last frame (a new texture may take an old one's address, with other
   // pixels): the number only grows; a change draws the next frame whole.
   void SetTextureGeneration(uint64_t generation) { generation_ = generation; }
-
-  size_t drawCount() const { return cmds_.size(); }
-  // The damage rectangles found by the last Compare.
-  const std::vector<PixelBox>& damage() const { return damage_; }
 
 private:
   enum class Kind : uint8_t { Clear, Fill, Copy, Geometry };
@@ -105,6 +100,7 @@ private:
     uint64_t hash;
   };
   bool AddCmd(Cmd& c);  // fills bounds and hash; false (and nothing added) when it can touch no pixel
+  static PixelBox FillBox(const SDL_FRect& dst);  // the pixels a filled rectangle touches
   void ComputeDamage();
   void Execute(SDL_Renderer* r, const Cmd& c, const PixelBox* within, bool& clipSet, PixelBox& clipNow);
   double Pixels(const Cmd& c, const PixelBox& box) const;

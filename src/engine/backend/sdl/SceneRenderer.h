@@ -63,9 +63,6 @@ public:
   FrameChange Compare();
   ReplayResult Finish(bool damageOnly);
   void Remember() { list_.Remember(); }
-  // The damage rectangles found by the last Compare, in target pixels.
-  const std::vector<PixelBox>& damage() const { return list_.damage(); }
-  size_t drawCount() const { return list_.drawCount(); }
   // A line of text at a screen position (logical pixels from the top-left), for the frame-time overlay;
   // recorded into the frame after Record.
   void DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color);

@@ -441,15 +441,8 @@ void SdlBackend::Render(Engine& engine) {
     if (presented_) NoteFirstPresent();
     return;
   }
-  SDL_SetRenderTarget(renderer_, frame_);
-  scene_->SetOutputScale(1);
-  scene_->SetTargetSize(options_.logical);
-  scene_->Draw(engine.scene());
-  drewFrame_ = true;
-  pixelsTotal_ += pixelsDrawn();
-  ++framesCounted_;
+  Draw(engine);
   if (pendingScreenshot_) TakePendingScreenshot(engine);
-  NoteFirstPresent();
 }
 
 void SdlBackend::TakePendingScreenshot(Engine& engine) {
