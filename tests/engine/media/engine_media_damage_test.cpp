@@ -18,6 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/media/MediaRig.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "services/NimbusAdsInstance.h"
 #include "services/NimbusNativeInstance.h"
 
@@ -121,6 +123,96 @@ TEST(MediaDamage, DrawingOnlyTheDamageGivesTheWholeFramesPixels) {
     EXPECT_GT(damageFrames, frames / 4);
     EXPECT_LT(damagePixels, 0.8 * wholePixels);
     EXPECT_GT(compared, 300);
+  }
+}
+
+// A sky of row-flat pictures cross-fading over an opaque one (the toss game's day, dusk and night) is
+// composed into one column and spread over the screen in one copy. The frame must come out the same to
+// the last bit as drawing each layer over the whole screen, at the full size and at half size, off the
+// pixel grid, drawn whole and as damage only; and it must cost about one screen where it cost three.
+TEST(MediaDamage, AFlatSkyComposedIntoOneColumnGivesTheSamePixels) {
+  auto gradient = [](const char* top, const char* bottom) {
+    const std::string svg =
+        std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)svg") +
+        R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color=")svg" + top +
+        R"svg("/><stop offset="1" stop-color=")svg" + bottom + R"svg("/></linearGradient></defs>)svg" +
+        R"svg(<rect width="100" height="100" fill="url(#g)"/></svg>)svg";
+    return Sprite::FromBytes("sky.svg", std::vector<uint8_t>(svg.begin(), svg.end()));
+  };
+  auto day = gradient("#3f9be8", "#c9ecfb"), dusk = gradient("#6b4fa8", "#ffd27a"), night = gradient("#0b0a24", "#3a2f78");
+  SdlBackend* sdl = nullptr;
+  auto owned = media_test::OffscreenEngine(sdl, HOIST_SOURCE_DIR "/tests/engine/media/data");
+  ASSERT_TRUE(owned);
+  Engine& engine = *owned;
+  std::string error;
+  ASSERT_TRUE(engine.LoadScene("scenes/still_stage.json", error)) << error;
+  // The washes over the whole screen stay: row-flat too, they join the column; the mover ends it.
+  SpriteRenderer* skies[3] = {};
+  Sprite* pictures[3] = {day.get(), dusk.get(), night.get()};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* sky = GameObject::Create("Sky");
+    sky->transform()->SetLocalScale(Vector3(6.3f, 10.7f, 1));  // past every edge of the 5.6 x 10 screen
+    skies[i] = sky->AddComponent<SpriteRenderer>();
+    skies[i]->sprite = pictures[i];
+    skies[i]->sortingOrder = -10 + i;
+  }
+  GameObject* mover = GameObject::Find("/Mover");
+  GameObject* camera = GameObject::Find("/Main Camera");
+  ASSERT_TRUE(mover && camera);
+  SDL_Renderer* r = sdl->renderer();
+  SceneRenderer* sr = sdl->sceneRenderer();
+  engine.Frame();
+
+  struct Case {
+    const char* what;
+    float scale, cameraY, dusk, night;
+  } cases[] = {
+      {"three skies, full size", 1.0f, 0, 0.57f, 0.22f},
+      {"dusk gone, night coming (the column composed again)", 1.0f, -0.311f, 0, 0.5f},
+      {"three skies, half size, off the pixel grid", 0.5f, 0.0137f, 0.57f, 0.22f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = static_cast<int>(1080 * c.scale), h = static_cast<int>(1920 * c.scale);
+    SDL_Texture* kept = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* whole = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    ASSERT_TRUE(kept && whole) << SDL_GetError();
+    sr->SetOutputScale(c.scale);
+    sr->SetTargetSize(Vector2Int{w, h});
+    camera->transform()->SetPosition(Vector3(0, c.cameraY, -10));
+    skies[1]->color.a = c.dusk;
+    skies[2]->color.a = c.night;
+    mover->transform()->SetPosition(Vector3(0, 0.5f, 0));
+    // Every layer drawn over the whole screen, as a reference.
+    sr->SetSkipHidden(false);
+    sr->Record(engine.scene());
+    SDL_SetRenderTarget(r, whole);
+    const double layered = sr->Finish(false).pixels;
+    const std::vector<uint8_t> reference = ReadTarget(r, whole, w, h);
+    sr->SetSkipHidden(true);
+    for (int f = 0; f < 8; ++f) {
+      // The mover crosses the sky: small damage over the composed column, which stays as it was.
+      mover->transform()->SetPosition(Vector3(0.05f * static_cast<float>(f), 0.5f, 0));
+      sr->Record(engine.scene());
+      const FrameChange change = sr->Compare();
+      SDL_SetRenderTarget(r, kept);
+      const double pixels = sr->Finish(f > 0 && !change.same).pixels;
+      sr->Remember();
+      if (f == 0) {
+        int first = -1;
+        EXPECT_EQ(DifferingRows(ReadTarget(r, kept, w, h), reference, w, h, first), 0) << "rows differ from row " << first;
+        // One screen for the sky, against one for each layer (and the washes).
+        EXPECT_LT(pixels, layered - 2.5 * w * h);
+      }
+      SDL_SetRenderTarget(r, whole);
+      sr->Finish(false);
+      int first = -1;
+      ASSERT_EQ(DifferingRows(ReadTarget(r, kept, w, h), ReadTarget(r, whole, w, h), w, h, first), 0)
+          << "frame " << f << ": rows differ from row " << first;
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_DestroyTexture(kept);
+    SDL_DestroyTexture(whole);
   }
 }
 

@@ -78,6 +78,10 @@ const int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
+DrawList::~DrawList() {
+  if (rows_) SDL_DestroyTexture(rows_);
+}
+
 void DrawList::Begin(Vector2Int target, float scale) {
   target_ = target;
   scale_ = scale > 0 ? scale : 1;
@@ -167,11 +171,12 @@ void DrawList::Fill(const SDL_FRect& r, SDL_Color colour) {
 }
 
 void DrawList::Copy(SDL_Texture* texture, SDL_Color mod, SDL_BlendMode blend, const SDL_FRect& dst, double angle,
-                    SDL_FPoint centre, int flip, const SDL_Vertex (&quad)[4]) {
+                    SDL_FPoint centre, int flip, const SDL_Vertex (&quad)[4], bool flatRows) {
   if (!texture) return;
   Cmd c{};
   c.kind = Kind::Copy;
   c.texture = texture;
+  c.flatRows = flatRows;
   c.colour = mod;
   c.blend = blend;
   const float s = scale_;
@@ -393,23 +398,119 @@ FrameChange DrawList::Compare() {
   return out;
 }
 
+bool DrawList::FindFlatRun(size_t& begin, size_t& end) const {
+  const float w = static_cast<float>(target_.x), h = static_cast<float>(target_.y);
+  // Upright, unclipped, over the whole width (and, for the backdrop, the whole height): then every column
+  // of the target is made of the same rows.
+  auto spans = [&](const Cmd& c, bool allHeight) {
+    if (c.kind != Kind::Copy || !c.flatRows || c.clipped || c.angle != 0) return false;
+    const SDL_Vertex* q = vertices_.data() + c.v0;
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, q[i].position.x);
+      x1 = std::max(x1, q[i].position.x);
+      y0 = std::min(y0, q[i].position.y);
+      y1 = std::max(y1, q[i].position.y);
+    }
+    return x0 <= 0 && x1 >= w && (!allHeight || (y0 <= 0 && y1 >= h));
+  };
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
+    if (c.kind != Kind::Copy || c.blend != SDL_BLENDMODE_NONE) continue;
+    if (!spans(c, true)) return false;
+    size_t j = i + 1;
+    while (j < cmds_.size() && cmds_[j].blend == SDL_BLENDMODE_BLEND && spans(cmds_[j], false)) ++j;
+    if (j - i < 2) return false;
+    begin = i;
+    end = j;
+    return true;
+  }
+  return false;
+}
+
+bool DrawList::ComposeRows(SDL_Renderer* r, size_t begin, size_t end, double& pixels) {
+  if (rows_ && (rowsRenderer_ != r || rowsHeight_ != target_.y)) {
+    SDL_DestroyTexture(rows_);
+    rows_ = nullptr;
+  }
+  Hasher key;
+  key.Word(static_cast<uint64_t>(target_.y) | static_cast<uint64_t>(target_.x) << 32);
+  key.Word(generation_);
+  for (size_t k = begin; k < end; ++k) key.Word(cmds_[k].hash);
+  if (rows_ && key.h == rowsKey_) return true;
+  if (!rows_) {
+    rows_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kRowsWidth, target_.y);
+    if (!rows_) return false;
+    rowsRenderer_ = r;
+    rowsHeight_ = target_.y;
+    // Spread sideways texel for texel: every texel of a row is the same, and no filter mixes in another row.
+    SDL_SetTextureScaleMode(rows_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(rows_, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(r, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  if (SDL_SetRenderTarget(r, rows_) != 0) return false;
+  SDL_RenderSetClipRect(r, nullptr);
+  // The same draws, at the same vertices: the column is the target's first columns, as they would be.
+  bool clipSet = false;
+  PixelBox clipNow;
+  for (size_t k = begin; k < end; ++k) {
+    Execute(r, cmds_[k], nullptr, clipSet, clipNow);
+    pixels += static_cast<double>(kRowsWidth) * target_.y;
+  }
+  SDL_SetRenderTarget(r, previous);
+  SDL_RenderSetScale(r, sx, sy);
+  SDL_RenderSetViewport(r, &viewport);
+  rowsKey_ = key.h;
+  return true;
+}
+
+void DrawList::SpreadRows(SDL_Renderer* r, const PixelBox* within, bool& clipSet, PixelBox& clipNow) {
+  Cmd c{};
+  c.kind = Kind::Copy;
+  c.texture = rows_;
+  c.colour = SDL_Color{255, 255, 255, 255};
+  c.blend = SDL_BLENDMODE_NONE;
+  c.dst = SDL_FRect{0, 0, static_cast<float>(target_.x), static_cast<float>(target_.y)};
+  Execute(r, c, within, clipSet, clipNow);
+}
+
 ReplayResult DrawList::Replay(SDL_Renderer* r, bool damageOnly) {
   ReplayResult out;
+  const PixelBox screen{0, 0, target_.x, target_.y};
+  size_t flatBegin = 0, flatEnd = 0;
+  if (FindFlatRun(flatBegin, flatEnd) && !ComposeRows(r, flatBegin, flatEnd, out.pixels)) flatBegin = flatEnd = 0;
   bool clipSet = false;
   PixelBox clipNow;
   SDL_RenderSetClipRect(r, nullptr);
-  const PixelBox screen{0, 0, target_.x, target_.y};
   if (damageOnly) {
     for (const PixelBox& d : damage_) {
       out.damaged += d.area();
-      for (const Cmd& c : cmds_) {
+      for (size_t k = 0; k < cmds_.size(); ++k) {
+        if (k == flatBegin && flatEnd > flatBegin) {
+          SpreadRows(r, &d, clipSet, clipNow);
+          out.pixels += screen.Intersect(d).area();
+          k = flatEnd - 1;
+          continue;
+        }
+        const Cmd& c = cmds_[k];
         if (c.bounds.Intersect(d).empty()) continue;
         Execute(r, c, &d, clipSet, clipNow);
         out.pixels += Pixels(c, (c.clipped ? c.clip : screen).Intersect(d));
       }
     }
   } else {
-    for (const Cmd& c : cmds_) {
+    for (size_t k = 0; k < cmds_.size(); ++k) {
+      if (k == flatBegin && flatEnd > flatBegin) {
+        SpreadRows(r, nullptr, clipSet, clipNow);
+        out.pixels += screen.area();
+        k = flatEnd - 1;
+        continue;
+      }
+      const Cmd& c = cmds_[k];
       Execute(r, c, nullptr, clipSet, clipNow);
       out.pixels += Pixels(c, c.kind == Kind::Clear ? screen : c.clip);
     }

@@ -16,6 +16,11 @@
 // A pixel outside the damage is covered by the same draws, in the same order, as in the last frame, so
 // it already holds what this frame would give it: changes-only replay gives the same pixels as drawing
 // the whole frame (a test compares the two frame by frame).
+//
+// A sky made of row-flat pictures cross-fading over each other (the toss game's day, dusk and night) is
+// composed first into one column of rows, then spread over the target in a single unblended copy: one
+// fill of the screen where there were three. Each row of the column is blended exactly as that row of
+// the target would have been (the same vertices, the same blends), so the pixels are the same.
 #include <SDL.h>
 
 #include <cstdint>
@@ -53,6 +58,13 @@ class DrawList {
 public:
   // Up to this many damage rectangles; nearer ones are merged first.
   static constexpr int kMaxRectangles = 6;
+  // The width of the column a flat sky is composed into.
+  static constexpr int kRowsWidth = 4;
+
+  DrawList() = default;
+  ~DrawList();
+  DrawList(const DrawList&) = delete;
+  DrawList& operator=(const DrawList&) = delete;
 
   // Starts a frame on a target of `target` pixels; recorded positions are logical pixels times `scale`.
   void Begin(Vector2Int target, float scale);
@@ -62,9 +74,10 @@ public:
   // A rectangle of one colour, blended.
   void Fill(const SDL_FRect& logical, SDL_Color colour);
   // A texture on a quad turned by `angle` degrees round `centre` (SDL_RenderCopyExF's arguments, logical
-  // pixels); `quad` is the same quad as vertices, for its box and its pixel count.
+  // pixels); `quad` is the same quad as vertices, for its box and its pixel count. `flatRows`: every row of
+  // the texture is one colour.
   void Copy(SDL_Texture* texture, SDL_Color mod, SDL_BlendMode blend, const SDL_FRect& dst, double angle,
-            SDL_FPoint centre, int flip, const SDL_Vertex (&quad)[4]);
+            SDL_FPoint centre, int flip, const SDL_Vertex (&quad)[4], bool flatRows = false);
   // Triangles with texture coordinates (SDL_RenderGeometry's arguments, logical pixels).
   void Geometry(SDL_Texture* texture, SDL_Color mod, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount);
@@ -95,6 +108,7 @@ private:
     SDL_FPoint centre;
     double angle;
     int flip;
+    bool flatRows;       // Copy: every row of the texture is one colour
     int v0, vn, i0, in;  // into vertices_ / indices_ (Copy: its quad)
     PixelBox bounds;     // every pixel the draw can touch
     uint64_t hash;
@@ -104,6 +118,13 @@ private:
   void ComputeDamage();
   void Execute(SDL_Renderer* r, const Cmd& c, const PixelBox* within, bool& clipSet, PixelBox& clipNow);
   double Pixels(const Cmd& c, const PixelBox& box) const;
+  // The flat sky of this frame: the opaque row-flat backdrop and the row-flat pictures over the whole width
+  // right after it, [begin, end); false when there are not two of them.
+  bool FindFlatRun(size_t& begin, size_t& end) const;
+  // Composes the run into the column (unless it holds this run already); false when no column can be had.
+  bool ComposeRows(SDL_Renderer* r, size_t begin, size_t end, double& pixels);
+  // Draws the column over the whole target (within `within` when given).
+  void SpreadRows(SDL_Renderer* r, const PixelBox* within, bool& clipSet, PixelBox& clipNow);
 
   Vector2Int target_{0, 0};
   float scale_ = 1;
@@ -127,6 +148,11 @@ private:
   std::vector<int> matchOf_;  // this frame's draw -> the last frame's, or -1
   std::vector<char> beforeMatched_;
   std::vector<PixelBox> damage_;
+  // The column of the flat sky last composed, and what it was composed from.
+  SDL_Texture* rows_ = nullptr;
+  SDL_Renderer* rowsRenderer_ = nullptr;
+  int rowsHeight_ = 0;
+  uint64_t rowsKey_ = 0;
 };
 
 }  // namespace hoist::backend

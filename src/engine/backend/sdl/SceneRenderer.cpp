@@ -195,10 +195,11 @@ void SceneRenderer::DrawSprite(const Camera& cam, const WorldItem& item, bool op
   if (!(c.a > 0)) return;
   SDL_Texture* tex = textures_.Get(s, pl.dst.w, pl.dst.h);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  if (!BeginTrim(pl.quad, 4, kQuad, 6, textures_.ShapeOf(tex))) return;  // nothing inked lands on the screen
+  const RasterShape* shape = textures_.ShapeOf(tex);
+  if (!BeginTrim(pl.quad, 4, kQuad, 6, shape)) return;  // nothing inked lands on the screen
   // Every pixel of the backdrop's screen is opaque: blending would give the same pixels, at a cost.
   list_.Copy(tex, ToSdl(c), opaqueCover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, pl.dst, pl.angle, pl.centre, pl.flip,
-             pl.quad);
+             pl.quad, shape && shape->flatRows && !trimOn_);
   float high = mat->highlight();
   if (high > 0) {
     Color hc = mat->highlightColor();

@@ -67,6 +67,10 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     flags |= SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  // Pictures are drawn in order, never depth- or stencil-tested: a drawable without those buffers has less
+  // memory to hold and, in a browser, nothing more than the colour to clear for each frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, w), std::max(1, h), flags);
   if (!window_) {
     error = std::string("the window does not open: ") + SDL_GetError();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/render/MediaLog.h"
 #include "engine/render/Sprite.h"
@@ -63,6 +64,15 @@ RasterShape Measure(SDL_Surface* rgba) {
   bool whole = l <= r && t <= b;
   for (int y = t; whole && y <= b; ++y) whole = rowOpaque(y);
   if (whole) shape.opaque = SDL_Rect{l, t, r - l + 1, b - t + 1};
+  shape.flatRows = rgba->w > 1 && rgba->h > 0;
+  for (int y = 0; shape.flatRows && y < rgba->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 1; x < rgba->w; ++x)
+      if (std::memcmp(row, row + x * 4, 4) != 0) {
+        shape.flatRows = false;
+        break;
+      }
+  }
   SDL_UnlockSurface(rgba);
   return shape;
 }

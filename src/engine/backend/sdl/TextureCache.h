@@ -37,6 +37,8 @@ struct RasterShape {
   int width = 0, height = 0;
   SDL_Rect inked{0, 0, 0, 0};
   SDL_Rect opaque{0, 0, 0, 0};
+  // Every row is one colour (a sky's top-to-bottom gradient): any column shows the whole picture.
+  bool flatRows = false;
 };
 
 class TextureCache {
