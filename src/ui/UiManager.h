@@ -422,6 +422,9 @@ private:
   // The back key and the focus loss during a game; true when the back key was used up here.
   bool HandlePauseKeys(bool backKey);
   GameObject* pauseControl_ = nullptr;
+  // The pause control in its corner, under the HUD's top band (which a tall screen or a notch moves down).
+  void PlacePauseControl();
+  float hudBottom_ = 0;  // canvas units: the lowest edge of the HUD's top band as last laid out (0: not yet)
   GameObject* hint_ = nullptr;
   GameObject* levelUp_ = nullptr;
   std::string markedMode_ = "-";  // the mode the row marks now ("-": none marked yet)

@@ -154,6 +154,8 @@ void UiManager::LayOutScreen() {
   // The menu, from the top down: the HUD's top band, the mode row, "More Games", the figure's arrows.
   const float hudBottom =
       LowestOf(pub, {"Money_Case", "Level_Text", "Exp_Progress_Case", "StarRibbon_Left", "StarRibbon_Right"}, canvasTop);
+  hudBottom_ = hudBottom;
+  PlacePauseControl();
   DropBelow(row, row, hudBottom - kGap);
   if (row && other) DropBelow(other, other, BoxOf(row).y0 - kGap);
   if (other && leftArrow) {

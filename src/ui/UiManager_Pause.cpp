@@ -13,12 +13,14 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "localization/Localization_Text.h"
+#include "ui/CanvasBox.h"
 #include "ui/UiManager.h"
 
 namespace {
 
 constexpr float kControlSize = 120;
 constexpr float kControlTop = 400;  // canvas units below the top edge: under the level row and its flags
+constexpr float kControlGap = 12;   // canvas units kept under the HUD's top band
 
 // A line of text filling `parent`, its words from the table entry `id` (`fallback` until there is one).
 Text* AddLabel(GameObject* parent, const char* id, const char* fallback, int size, Color color) {
@@ -64,7 +66,20 @@ GameObject* UiManager::PauseControl() {
     if (GameManager::instance) GameManager::instance->PauseGame();
   });
   pauseControl_->SetActive(false);
+  PlacePauseControl();
   return pauseControl_;
+}
+
+void UiManager::PlacePauseControl() {
+  if (!pauseControl_ || !pauseControl_->IsValid()) return;
+  RectTransform* r = pauseControl_->GetComponent<RectTransform>();
+  if (!r) return;
+  // Where it was drawn for a 16:9 screen, or lower: a tall screen moves the level row and its flags down
+  // (and a notch more), and the control must not land on a flag.
+  r->SetAnchoredPosition(Vector2(24 + kControlSize / 2, -kControlTop));
+  if (hudBottom_ <= 0) return;
+  const float top = canvas_box::BoxOf(r).y1, ceiling = hudBottom_ - kControlGap;
+  if (top > ceiling) canvas_box::MoveBy(r, 0, ceiling - top);
 }
 
 GameObject* UiManager::PauseScreen() {

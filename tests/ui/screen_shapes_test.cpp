@@ -1,7 +1,8 @@
 // The menu on the shapes phones have, through the real game scene: the mode row is one of the rows
 // anchored to the top (a tall screen moves it down with the HUD), it stays clear of the HUD's top band, and
 // on a short screen it leaves the promoted game's button ("More Games") free, so a tap on that button
-// opens the store page instead of starting a mode.
+// opens the store page instead of starting a mode. In a game, the pause control stays under the level row's
+// flags however far down a tall screen or a notch moves them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "scenario/scenario_rig.h"
+#include "ui/UiManager.h"
 #include "services/Interface_Ctrl.h"
 #include "ui/LayoutCheck.h"
 #include "ui/ModeRow_Ctrl.h"
@@ -138,4 +140,36 @@ TEST(ScreenShapes, TheCheckFindsAControlInTheInset) {
   for (const LayoutProblem& p : FindLayoutProblems(game.ui()->gameObject(), limits))
     optionsInInset = optionsInInset || (p.kind == "safeArea" && p.path == "/Canvas/Panel/Menu/Option_Button");
   EXPECT_TRUE(optionsInInset);
+}
+
+TEST(ScreenShapes, ThePauseControlStaysUnderTheLevelRowsFlags) {
+  struct Shape {
+    int w, h;
+    float notch, homeBar;  // screen pixels
+  };
+  float centreOn169 = 0;
+  for (Shape s : {Shape{1080, 1920, 0, 0}, Shape{1080, 2340, 0, 0}, Shape{1080, 1440, 0, 0}, Shape{1170, 2532, 141, 102}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (s.notch > 0 ? " with a notch" : ""));
+    Game game("perfect", 3, scenario::RecordAfterTutorial(), "Arrow", nullptr, {s.w, s.h});
+    ASSERT_TRUE(game.loaded());
+    if (s.notch > 0) game.engine().SetSafeArea(s.notch, s.homeBar);
+    GameObject* control = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] {
+      control = game.ui()->PauseControl();
+      return game.gm()->gameState == GameState::Run && control->activeInHierarchy();
+    }, 1200));
+    game.Run(2);
+    const Box box = BoxOf(control);
+    for (const char* name : {"Public/Top_Case/StarRibbon_Left", "Public/Top_Case/Level_Text",
+                             "Public/Top_Case/Exp_Progress_Case", "Public/Top_Case/Money_Case"})
+      EXPECT_FALSE(Overlap(box, BoxOf(Find(name)))) << "the pause control overlaps " << name;
+    const float fromTop = static_cast<float>(Screen::height()) - (box.y0 + box.y1) / 2;
+    if (s.h == 1920) centreOn169 = fromTop;
+    else EXPECT_GE(fromTop, centreOn169 - 0.5f) << "the control never climbs above its 16:9 place";
+    for (const LayoutProblem& p : game.ui()->LayoutProblems())
+      if (p.path.find("Pause_Button") != std::string::npos || p.with.find("Pause_Button") != std::string::npos)
+        ADD_FAILURE() << p.kind << " " << p.path << " " << p.with;
+  }
+  // On a 16:9 screen it is where it always was: 400 canvas units below the top (1 unit is 1 pixel there).
+  EXPECT_NEAR(centreOn169, 400, 0.5f);
 }
