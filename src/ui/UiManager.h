@@ -263,6 +263,8 @@ public:
   // Shows or hides the line for the running game and keeps a first success (called every frame).
   void RefreshHint();
   void PlaceHintClearOf(std::initializer_list<std::string_view> controls);
+  // The hint line moved sideways off `element` of the game panel where they meet (null: centred).
+  void PlaceHintBeside(const char* element);
   void RefreshHintText();                 // the line's words again, in the current language
   static bool HintDone(const std::string& mode);      // "Arrow", "Rhythm_0", "TossUp", "WheelSurf"
   static void MarkHintDone(const std::string& mode);  // kept in the record's sundries

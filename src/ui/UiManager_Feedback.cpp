@@ -103,9 +103,10 @@ void UiManager::LabelForceNumbers() {
              Vector2(-10, 0));
   AddCaption(game->FindDescendant("MaxValue_Case"), "GaugeMax", "Max", Vector2(0.5f, 0), Vector2(0.5f, 1),
              Vector2(0, -4));
-  // The bar: "Max" over the box at its top, "Force" under the number that rides with the pointer.
-  AddCaption(game->FindDescendant("MaxForce_Case"), "GaugeMax", "Max", Vector2(0.5f, 1), Vector2(0.5f, 0),
-             Vector2(0, 4));
+  // The bar: "Max" left of the box at its top (over it, the word would reach the star flag above), "Force"
+  // under the number that rides with the pointer.
+  AddCaption(game->FindDescendant("MaxForce_Case"), "GaugeMax", "Max", Vector2(0, 0.5f), Vector2(1, 0.5f),
+             Vector2(-10, 0));
   AddCaption(game->FindDescendant("Force_Text"), "GaugeForce", "Force", Vector2(1, 0), Vector2(1, 1),
              Vector2(0, 0));
 }

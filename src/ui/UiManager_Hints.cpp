@@ -28,6 +28,8 @@ constexpr std::string_view kPrefix = "HintDone:";
 // Canvas units from the bottom edge to the line's middle: above the banner, below the rhythm strip and the
 // wheel's spin control, on the empty floor of the force bar, clear of the wheel's back control.
 constexpr float kHintLift = 300;
+constexpr float kHintGap = 16;   // canvas units between the line and a control beside it
+constexpr float kHintEdge = 24;  // canvas units the line keeps from the screen's side
 
 struct HintText {
   const char* id;
@@ -125,6 +127,25 @@ void UiManager::RefreshHint() {
   }
   if (key == "WheelSurf") PlaceHintClearOf({"WheelSpin_Button", "WheelBack_Button"});
   else PlaceHintClearOf({});
+  PlaceHintBeside(key == "Arrow" ? "Force_Progress_Strip_Case" : nullptr);
+}
+
+// Where the force bar comes down to the line (a short screen draws it standing on the banner), the line
+// moves left of the bar, as far as the screen's edge allows. Null: the line stands in the middle.
+void UiManager::PlaceHintBeside(const char* element) {
+  RectTransform* rt = canvas_box::RectOf(hint_);
+  if (!rt) return;
+  GameObject* game = element ? sundries.objectTeam.Get("Panel", "Game") : nullptr;
+  RectTransform* other = game ? canvas_box::RectOf(finds_.Find(game, element)) : nullptr;
+  const float now = rt->anchoredPosition().x;
+  canvas_box::Box line = canvas_box::BoxOf(rt);
+  line.x0 -= now;
+  line.x1 -= now;
+  float x = 0;
+  const canvas_box::Box box = other ? canvas_box::BoxOf(other) : canvas_box::Box{};
+  if (other && other->gameObject()->activeInHierarchy() && canvas_box::Overlap(line, box))
+    x = std::max(kHintEdge - line.x0, box.x0 - kHintGap - line.x1);
+  if (now != x) rt->SetAnchoredPosition(Vector2(x, rt->anchoredPosition().y));
 }
 
 // The line sits at its usual lift unless a control of the game would be under it (the wheel's spin and back

@@ -204,14 +204,18 @@ void UiManager::LayOutScreen() {
       MoveBy(wheel, 0, floor - bottom());
     }
   }
-  // The Arrow mode's bar with its best-force box: between the banner and the HUD's top band, drawn smaller
-  // where it is taller than the room (a short screen).
+  // The Arrow mode's bar with its best-force box: between the banner and the HUD's top band. Where its top
+  // reaches into the band (a notch moved the band down) it moves down; where it is taller than the room
+  // (a short screen) it is drawn smaller and stands on the banner.
   if (strip) {
     strip->transform()->SetLocalScale(Vector3(1, 1, 1));
     RectTransform* maxCase = Find(game, "MaxForce_Case");
     const float top = std::max(BoxOf(strip).y1, maxCase ? BoxOf(maxCase).y1 : 0.f), bottom = BoxOf(strip).y0;
     const float ceiling = hudBottom - kGap;
-    if (top > ceiling) {
+    const float over = top - ceiling;
+    if (over > 0 && bottom - over >= floor) {
+      MoveBy(strip, 0, -over);
+    } else if (over > 0) {
       const float s = std::clamp((ceiling - floor) / (top - bottom), 0.6f, 1.f);
       strip->transform()->SetLocalScale(Vector3(s, s, 1));
       MoveBy(strip, 0, floor - BoxOf(strip).y0);

@@ -173,3 +173,32 @@ TEST(ScreenShapes, ThePauseControlStaysUnderTheLevelRowsFlags) {
   // On a 16:9 screen it is where it always was: 400 canvas units below the top (1 unit is 1 pixel there).
   EXPECT_NEAR(centreOn169, 400, 0.5f);
 }
+
+TEST(ScreenShapes, TheForceBarKeepsClearOfTheFlagsAndItsHint) {
+  struct Shape {
+    int w, h;
+    float notch, homeBar;  // screen pixels
+  };
+  for (Shape s : {Shape{1080, 1920, 0, 0}, Shape{1080, 2340, 0, 0}, Shape{1080, 1440, 0, 0}, Shape{1170, 2532, 141, 102}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (s.notch > 0 ? " with a notch" : ""));
+    Game game("", 3, scenario::RecordAfterTutorial(), "Arrow", nullptr, {s.w, s.h});
+    ASSERT_TRUE(game.loaded());
+    if (s.notch > 0) game.engine().SetSafeArea(s.notch, s.homeBar);
+    GameObject* hint = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] {
+      hint = GameObject::Find("/Canvas/Hint_Case");
+      return game.gm()->gameState == GameState::Run && hint && hint->activeInHierarchy();
+    }, 1200)) << "the bar's hint shows to a player who has not stopped it yet";
+    game.Run(2);
+    GameObject* bar = Find("Game/ModeHud_Case/Force_Progress_Strip_Case");
+    GameObject* caption = Find("Game/ModeHud_Case/Force_Progress_Strip_Case/MaxForce_Case/Caption_Text");
+    ASSERT_TRUE(bar && caption && bar->activeInHierarchy());
+    for (const char* name : {"Public/Top_Case/StarRibbon_Left", "Public/Top_Case/StarRibbon_Right",
+                             "Public/Top_Case/Level_Text", "Public/Top_Case/Exp_Progress_Case"})
+      EXPECT_FALSE(Overlap(BoxOf(caption), BoxOf(Find(name)))) << "the bar's \"Max\" is on " << name;
+    EXPECT_FALSE(Overlap(BoxOf(hint), BoxOf(bar))) << "the hint line is on the bar";
+    const Box line = BoxOf(hint);
+    EXPECT_GE(line.x0, 0);
+    EXPECT_LE(line.x1, static_cast<float>(Screen::width()));
+  }
+}
