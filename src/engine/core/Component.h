@@ -55,6 +55,9 @@ public:
   // Grows whenever any component is made or freed: a list of components kept from an earlier walk holds
   // no freed one while it stands still.
   static uint64_t livesVersion() { return lives_; }
+  // Grows whenever a component starts, is destroyed, or has OnEnable or OnDisable sent, and whenever a
+  // scene's phase lists change: a component found valid and enabled stays so while it stands still.
+  static uint64_t runFlagsVersion() { return runFlags_; }
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -66,6 +69,7 @@ public:
 
 private:
   static inline uint64_t lives_ = 0;
+  static inline uint64_t runFlags_ = 0;  // runFlagsVersion; the scene bumps it where it sets the flags
 
 public:
   const std::string& name() const;

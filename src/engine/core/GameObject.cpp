@@ -43,7 +43,7 @@ int GameObject::NextInstanceId() {
 GameObject::GameObject(Scene* scene, std::string_view n, int instanceId)
     : name(n), scene_(scene), instanceId_(instanceId) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { ++freed_; }
 
 GameObject* GameObject::Create(std::string_view name, Transform* parent) {
   return Engine::Current()->scene().CreateObject(name, parent);
@@ -128,10 +128,12 @@ void Component::SetEnabled(bool enabled) {
   if (destroyed_ || !gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
   if (enabled && !enableSent_) {
     enableSent_ = true;
+    ++runFlags_;
     gameObject_->scene()->QueueStart(this);
     OnEnable();
   } else if (!enabled && enableSent_) {
     enableSent_ = false;
+    ++runFlags_;
     OnDisable();
   }
 }

@@ -40,6 +40,9 @@ public:
   // had it).
   void SetActive(bool active);
   int GetInstanceID() const { return instanceId_; }
+  // Grows whenever an object is freed: a pointer to an object kept under an unchanged number still points
+  // at that object (which may be destroyed and waiting to be freed: test IsValid()).
+  static uint64_t freedVersion() { return freed_; }
   bool IsValid() const { return !destroyed_; }
   Scene* scene() const { return scene_; }
 
@@ -71,6 +74,7 @@ private:
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
   int instanceId_;
+  static inline uint64_t freed_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool freeing_ = false;  // set at the end of the frame just before the object is freed

@@ -47,10 +47,22 @@ void Color::ToHex(char out[10]) const {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 p, Vector3 e, Vector3 s) {
-  // R = Ry * Rx * Rz: z is applied first, then x, then y.
-  float cx = std::cos(e.x * Mathf::Deg2Rad), sx = std::sin(e.x * Mathf::Deg2Rad);
-  float cy = std::cos(e.y * Mathf::Deg2Rad), sy = std::sin(e.y * Mathf::Deg2Rad);
-  float cz = std::cos(e.z * Mathf::Deg2Rad), sz = std::sin(e.z * Mathf::Deg2Rad);
+  // R = Ry * Rx * Rz: z is applied first, then x, then y. Most transforms turn about z only: an angle of 0
+  // takes the cosine 1 and the sine 0 (of its sign) without calling the library, the same values it returns.
+  auto cosSin = [](float degrees, float& c, float& s) {
+    const float a = degrees * Mathf::Deg2Rad;
+    if (a == 0) {
+      c = 1;
+      s = a;
+    } else {
+      c = std::cos(a);
+      s = std::sin(a);
+    }
+  };
+  float cx, sx, cy, sy, cz, sz;
+  cosSin(e.x, cx, sx);
+  cosSin(e.y, cy, sy);
+  cosSin(e.z, cz, sz);
   float r[3][3] = {
       {cy * cz + sy * sx * sz, -cy * sz + sy * sx * cz, sy * cx},
       {cx * sz, cx * cz, -sx},

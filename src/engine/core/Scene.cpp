@@ -132,6 +132,7 @@ void Scene::Register(Component* c) {
   if (phases & Component::kUpdatePhase) updates_.push_back(c);
   if (phases & Component::kLateUpdatePhase) lateUpdates_.push_back(c);
   if (phases & Component::kFixedUpdatePhase) fixedUpdates_.push_back(c);
+  ++Component::runFlags_;
   if (auto* col = dynamic_cast<Collider2D*>(c)) {
     col->colliderId_ = nextColliderId_++;
     colliders_.push_back(col);
@@ -143,6 +144,7 @@ void Scene::Register(Component* c) {
   c->Awake();
   if (c->IsValid() && c->enabled_ && !c->enableSent_ && go->activeInHierarchy()) {
     c->enableSent_ = true;
+    ++Component::runFlags_;
     QueueStart(c);
     c->OnEnable();
   }
@@ -164,6 +166,7 @@ void Scene::Unregister(Component* c) {
   forget(lateUpdates_);
   forget(fixedUpdates_);
   forget(pendingStart_);
+  ++Component::runFlags_;
   if (auto* col = dynamic_cast<Collider2D*>(c))
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), col), colliders_.end());
 }
@@ -184,6 +187,7 @@ void Scene::AwakeAndEnable(GameObject* go) {
     }
     if (c->IsValid() && c->enabled_ && !c->enableSent_ && c->gameObject_->activeInHierarchy()) {
       c->enableSent_ = true;
+      ++Component::runFlags_;
       QueueStart(c);
       c->OnEnable();
     }
@@ -207,6 +211,7 @@ void Scene::OnHierarchyDeactivated(GameObject* go) {
     Component* c = list[i];
     if (c->enableSent_ && !c->gameObject_->activeInHierarchy()) {
       c->enableSent_ = false;
+      ++Component::runFlags_;
       c->OnDisable();
     }
   }
@@ -231,6 +236,7 @@ void Scene::MarkDestroyed(GameObject* go) {
   }
   for (Component* c : list) {
     c->destroyed_ = true;
+    ++Component::runFlags_;
     StopRoutinesOf(c);
   }
   PopScratch();
@@ -240,20 +246,42 @@ void Scene::MarkDestroyed(GameObject* go) {
 void Scene::MarkDestroyed(Component* c) {
   if (!c || c->destroyed_) return;
   c->destroyed_ = true;
+  ++Component::runFlags_;
   StopRoutinesOf(c);
   pendingComponentDestroy_.push_back(c);
 }
 
 // ---- frame phases ----
 
+// Runs `call` on each component of `list` that has started, is enabled and not destroyed, in list order,
+// each checked just before its turn. The indices of those that ran are kept in `runs`: while no component's
+// flags change (Component::runFlags_), the pass visits only them instead of testing every component; the
+// first change, even during the pass, sends the rest of the list back to the test one by one.
+template <class Call> void Scene::RunPhase(std::vector<Component*>& list, PhaseRuns& runs, Call call) {
+  const auto runsNow = [](const Component* c) { return c && !c->destroyed_ && c->started_ && c->enableSent_; };
+  const size_t n = list.size();
+  if (runs.flags != Component::runFlags_ || runs.size != n) {
+    runs.at.clear();
+    for (size_t i = 0; i < n; ++i)
+      if (runsNow(list[i])) runs.at.push_back(static_cast<uint32_t>(i));
+    runs.flags = Component::runFlags_;
+    runs.size = n;
+  }
+  size_t next = 0;  // the first index not visited yet
+  for (const uint32_t i : runs.at) {
+    if (runs.flags != Component::runFlags_) break;
+    call(list[i]);
+    next = i + 1;
+  }
+  if (runs.flags == Component::runFlags_) return;
+  for (size_t i = next; i < n; ++i)
+    if (runsNow(list[i])) call(list[i]);
+}
+
 void Scene::RunFixedStep() {
   beforeRoutinePhase_ = true;
   DetectTriggers();
-  size_t n = fixedUpdates_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = fixedUpdates_[i];
-    if (c && !c->destroyed_ && c->started_ && c->enableSent_) c->FixedUpdate();
-  }
+  RunPhase(fixedUpdates_, fixedRuns_, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunStart() {
@@ -273,6 +301,7 @@ void Scene::RunStart() {
     if (!c->destroyed_ && c->awoken_ && !c->started_ && c->enableSent_) {
       const size_t before = pendingStart_.size();
       c->started_ = true;
+      ++Component::runFlags_;
       c->Start();
       if (pendingStart_.size() > before) std::sort(pendingStart_.begin() + static_cast<long>(i) + 1, pendingStart_.end(), byOrder);
     }
@@ -289,11 +318,7 @@ void Scene::RunStart() {
 
 void Scene::RunUpdate() {
   beforeRoutinePhase_ = true;
-  size_t n = updates_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updates_[i];
-    if (c && !c->destroyed_ && c->started_ && c->enableSent_) c->Update();
-  }
+  RunPhase(updates_, updateRuns_, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunRoutines() {
@@ -324,11 +349,7 @@ void Scene::RunRoutines() {
 
 void Scene::RunLateUpdate() {
   beforeRoutinePhase_ = false;
-  size_t n = lateUpdates_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = lateUpdates_[i];
-    if (c && !c->destroyed_ && c->started_ && c->enableSent_) c->LateUpdate();
-  }
+  RunPhase(lateUpdates_, lateRuns_, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::EndOfFrame() {
@@ -399,6 +420,7 @@ void Scene::FreePending() {
     for (Component* c : comps) {
       if (c->enableSent_) {
         c->enableSent_ = false;
+        ++Component::runFlags_;
         c->OnDisable();
       }
       if (c->awoken_) c->OnDestroy();
@@ -424,12 +446,14 @@ void Scene::FreePending() {
       for (const auto& c : g->components_) {
         list.push_back(c.get());
         c->destroyed_ = true;
+        ++Component::runFlags_;
         StopRoutinesOf(c.get());
       }
     }
     for (Component* c : list)
       if (c->enableSent_) {
         c->enableSent_ = false;
+        ++Component::runFlags_;
         c->OnDisable();
       }
     for (Component* c : list)
@@ -446,6 +470,7 @@ void Scene::FreePending() {
     for (Component* c : comps) c->order_ = 0;  // marks the lone components for the sweep below
     for (auto* list : {&components_, &updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
       std::erase_if(*list, [&](Component* c) { return c == nullptr || dying(c); });
+    ++Component::runFlags_;
     std::erase_if(colliders_, [&](Collider2D* c) { return dying(c); });
     for (GameObject* g : freeScratch_) {
       Transform* t = &g->transform_;

@@ -115,6 +115,13 @@ private:
   void SendTriggerExitsOf(Collider2D* dying);
   void CompactRoutines();
   void FreePending();
+  // Which components of a phase list ran, while no component's flags changed (see RunPhase).
+  struct PhaseRuns {
+    std::vector<uint32_t> at;  // indices into the list
+    uint64_t flags = ~0ull;    // Component::runFlags_ when they were found
+    size_t size = 0;           // the list's size then
+  };
+  template <class Call> void RunPhase(std::vector<Component*>& list, PhaseRuns& runs, Call call);
   friend class SceneLoader;
   friend GameObject* InstantiateObject(GameObject*, Transform*, const Vector3*);
 
@@ -125,6 +132,7 @@ private:
   std::vector<Component*> components_;  // creation order; update order
   // The components of each phase (a type without that hook is in none), in creation order like components_.
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+  PhaseRuns updateRuns_, lateRuns_, fixedRuns_;
   std::vector<Component*> pendingStart_;  // enabled and not started yet (sorted by creation when started)
   // Each routine lives in its own block so a step may start others (growing the list) while it runs.
   std::vector<std::unique_ptr<Routine>> routines_;

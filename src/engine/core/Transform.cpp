@@ -6,8 +6,9 @@
 #include "engine/core/Scene.h"
 
 void Transform::MarkDirty() {
-  if (dirty_) return;  // the subtree below is dirty already
+  if (dirty_) return;  // the subtree below is dirty already (and stamped since it was last clean)
   dirty_ = true;
+  stamp_ = ++stamps_;
   for (Transform* c : children_) c->MarkDirty();
 }
 

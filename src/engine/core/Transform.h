@@ -74,6 +74,14 @@ public:
   void Rotate(Vector3 eulerDelta) { SetLocalEulerAngles(localEuler_ + eulerDelta); }
 
   const Matrix4x4& localToWorldMatrix() const;
+  // A number that changes whenever this transform's world placement may have changed: it or one above it
+  // moved, turned, scaled or changed parent. No two transforms share one. Reading it works out the world
+  // matrix, so that any later change gives a new number: what is worked out from the placement or the
+  // scales up the tree (a label's size on its canvas, an element's box) can be kept until it changes.
+  uint64_t placementStamp() const {
+    if (dirty_) localToWorldMatrix();
+    return stamp_;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   // Absolute path from the scene root: "/Canvas/Panel/Game".
   std::string GetPath() const;
@@ -91,6 +99,8 @@ private:
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4x4 world_;
   mutable bool dirty_ = true;
+  uint64_t stamp_ = ++stamps_;  // renewed whenever the transform turns dirty
+  static inline uint64_t stamps_ = 0;
   static inline uint64_t treeVersion_ = 0;
   static inline uint64_t parentingVersion_ = 0;
 };

@@ -45,15 +45,20 @@ Rect Camera::viewRect() const {
 }
 
 // The camera turns with its z angle (a shake may tilt it); points are seen relative to it.
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  Vector3 c = transform()->position();
-  float a = -transform()->eulerAngles().z * Mathf::Deg2Rad;
-  float dx = world.x - c.x, dy = world.y - c.y;
-  float rx = dx * std::cos(a) - dy * std::sin(a);
-  float ry = dx * std::sin(a) + dy * std::cos(a);
-  float h = orthographicSize != 0 ? orthographicSize : 1e-6f;
-  return {rx / (2 * h * aspect()) + 0.5f, ry / (2 * h) + 0.5f, world.z - c.z};
+Camera::ScreenMapping Camera::screenMapping() const {
+  ScreenMapping m;
+  m.centre = transform()->position();
+  const float a = -transform()->eulerAngles().z * Mathf::Deg2Rad;
+  m.cosA = std::cos(a);
+  m.sinA = std::sin(a);
+  m.halfHeight = orthographicSize != 0 ? orthographicSize : 1e-6f;
+  m.aspect = aspect();
+  m.pixelWidth = static_cast<float>(pixelWidth());
+  m.pixelHeight = static_cast<float>(pixelHeight());
+  return m;
 }
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return screenMapping().ToViewport(world); }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
   Vector3 c = transform()->position();
@@ -64,7 +69,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
   return {c.x + rx * std::cos(a) - ry * std::sin(a), c.y + rx * std::sin(a) + ry * std::cos(a), c.z + v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return screenMapping().ToScreen(world); }
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
   return {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z};

@@ -28,6 +28,25 @@ public:
   // Null when there is none.
   static Camera* main();
 
+  // The camera's world-to-screen mapping as it stands now, for many points in a row: its place, angle and
+  // the screen are read once. The same numbers as WorldToViewportPoint and WorldToScreenPoint.
+  struct ScreenMapping {
+    Vector3 centre;
+    float cosA = 1, sinA = 0;  // of minus the camera's z angle
+    float halfHeight = 1, aspect = 1, pixelWidth = 1, pixelHeight = 1;
+    Vector3 ToViewport(Vector3 world) const {
+      const float dx = world.x - centre.x, dy = world.y - centre.y;
+      const float rx = dx * cosA - dy * sinA;
+      const float ry = dx * sinA + dy * cosA;
+      return {rx / (2 * halfHeight * aspect) + 0.5f, ry / (2 * halfHeight) + 0.5f, world.z - centre.z};
+    }
+    Vector3 ToScreen(Vector3 world) const {
+      const Vector3 v = ToViewport(world);
+      return {v.x * pixelWidth, v.y * pixelHeight, v.z};
+    }
+  };
+  ScreenMapping screenMapping() const;
+
   Vector3 WorldToScreenPoint(Vector3 world) const;
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ScreenToWorldPoint(Vector3 screen) const;   // z of the result: camera z + screen.z

@@ -259,3 +259,54 @@ TEST_F(Lifecycle, FindAndComponentLookupsSkipWhatIsGone) {
 }
 
 }  // namespace
+
+// The scene keeps which components a phase runs while no component's flags change; a change made during a
+// pass still reaches the components after it in that same pass, and the next frame's pass.
+TEST_F(Lifecycle, AChangeMadeDuringUpdateReachesTheComponentsAfterItInTheSamePass) {
+  struct Case {
+    const char* name;
+    const char* before;  // done to C between the settled frames and the frame of the change: "" or "disable"
+    const char* change;  // what A does to C in its Update
+    Lines thisFrame, nextFrame;
+  };
+  const Case cases[] = {
+      {"nothing", "", "", {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
+      {"disable", "", "disable", {"A", "B", "D"}, {"A", "B", "D"}},
+      {"destroy", "", "destroy", {"A", "B", "D"}, {"A", "B", "D"}},
+      {"deactivate the object", "", "deactivate", {"A", "B", "D"}, {"A", "B", "D"}},
+      {"enable again", "disable", "enable", {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s{nullptr};
+    std::map<std::string, CoreProbe*> probe;
+    for (const char* n : {"A", "B", "C", "D"}) probe[n] = s.CreateObject(n)->AddComponent<CoreProbe>();
+    CoreProbe* target = probe["C"];
+    const std::string change = c.change;
+    bool armed = false;
+    probe["A"]->onUpdate = [&](CoreProbe&) {
+      if (!armed) return;
+      armed = false;
+      if (change == "disable") target->SetEnabled(false);
+      if (change == "destroy") Destroy(target);
+      if (change == "deactivate") target->gameObject()->SetActive(false);
+      if (change == "enable") target->SetEnabled(true);
+    };
+    Frame(s);
+    Frame(s);  // settled: every probe started
+    if (std::string(c.before) == "disable") {
+      target->SetEnabled(false);
+      Frame(s);
+    }
+    TakeJournal();
+    armed = true;
+    Frame(s);
+    Lines updated;
+    for (const std::string& l : Only(TakeJournal(), {"Update"})) updated.push_back(l.substr(0, l.find('.')));
+    EXPECT_EQ(updated, c.thisFrame);
+    Frame(s);
+    updated.clear();
+    for (const std::string& l : Only(TakeJournal(), {"Update"})) updated.push_back(l.substr(0, l.find('.')));
+    EXPECT_EQ(updated, c.nextFrame);
+  }
+}

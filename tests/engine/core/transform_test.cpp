@@ -1,5 +1,7 @@
 // Placement in the tree: local and world values, reparenting with or without keeping the world placement,
 // sibling order and paths.
+#include <functional>
+
 #include "CoreTestRig.h"
 
 namespace {
@@ -81,3 +83,39 @@ TEST_F(Placement, SiblingOrderAndPaths) {
 }
 
 }  // namespace
+
+// What is worked out from a world placement is kept under the placement stamp: it must change with every
+// change above or at the transform, and only then.
+TEST_F(Placement, ThePlacementStampChangesWithEveryChangeAtOrAboveTheTransformAndOnlyThen) {
+  Transform* grandchild = scene.CreateObject("Grandchild", child)->transform();
+  Transform* other = scene.CreateObject("Other")->transform();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool moves;  // whether the grandchild's world placement may have changed
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"reading world values", [&] { (void)grandchild->position(); (void)parent->lossyScale(); }, false},
+      {"a sibling tree moves", [&] { other->SetLocalPosition({3, 3, 0}); }, false},
+      {"the transform moves", [&] { grandchild->SetLocalPosition({1, 2, 0}); }, true},
+      {"the transform turns", [&] { grandchild->SetLocalEulerAngles({0, 0, 10}); }, true},
+      {"the transform scales", [&] { grandchild->SetLocalScale({3, 3, 1}); }, true},
+      {"the parent moves", [&] { child->SetLocalPosition({2, 0, 0}); }, true},
+      {"the top moves", [&] { parent->SetLocalPosition({0, 5, 0}); }, true},
+      {"the top scales", [&] { parent->SetLocalScale({1, 1, 1}); }, true},
+      {"the top moves twice before a look", [&] {
+         parent->SetLocalPosition({1, 5, 0});
+         child->SetLocalEulerAngles({0, 0, 5});
+       }, true},
+      {"a new parent", [&] { child->SetParent(other, true); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t before = grandchild->placementStamp();
+    EXPECT_EQ(grandchild->placementStamp(), before) << "reading it changes nothing";
+    c.change();
+    EXPECT_EQ(grandchild->placementStamp() != before, c.moves);
+    EXPECT_NE(grandchild->placementStamp(), other->placementStamp()) << "no two transforms share one";
+  }
+}
