@@ -116,6 +116,14 @@ ClipTrack ReadTrack(const Json& j, const std::string& at) {
 
 Vector3 ClipTrack::SampleVector(float time) const {
   if (vectorKeys.empty()) return {};
+  if (sampled_.keys == vectorKeys.data() && sampled_.count == vectorKeys.size() && sampled_.time == time)
+    return sampled_.value;  // equal times give equal values (0 and -0 both clamp to the first key)
+  const Vector3 v = Interpolate(time);
+  sampled_ = {vectorKeys.data(), vectorKeys.size(), time, v};
+  return v;
+}
+
+Vector3 ClipTrack::Interpolate(float time) const {
   if (time <= vectorKeys.front().time) return vectorKeys.front().value;
   if (time >= vectorKeys.back().time) return vectorKeys.back().value;
   size_t i = SegmentStart(vectorKeys, time);

@@ -37,8 +37,21 @@ struct ClipTrack {
   std::vector<SpriteKey> spriteKeys;  // sprite: each key holds until the next
   std::vector<BoolKey> boolKeys;      // active: each key holds until the next
 
+private:
+  struct Sampled {
+    const VectorKey* keys = nullptr;
+    size_t count = 0;
+    float time = 0;
+    Vector3 value;
+  };
+  mutable Sampled sampled_;  // keys null: nothing sampled yet
+  Vector3 Interpolate(float time) const;
+
+public:
   bool isVector() const { return property <= ClipProperty::Scale; }
-  // Values at `time` seconds, clamped to the first and last key.
+  // Values at `time` seconds, clamped to the first and last key. The last vector sampled is kept with its
+  // time: figures that share a clip and breathe in step sample each track once a frame. (The keys are
+  // read-only once the clip is loaded; a new key list is noticed, edited keys are not.)
   Vector3 SampleVector(float time) const;
   Sprite* SampleSprite(float time) const;
   bool SampleBool(float time) const;

@@ -46,6 +46,7 @@ void Animator::Reset() {
   built_ = controller;
   state_ = -1;
   values_.clear();
+  ++valuesVersion_;
   pending_.clear();
   if (!built_) return;
   for (const AnimatorParameter& p : built_->parameters) {
@@ -63,6 +64,7 @@ void Animator::Reset() {
     for (const AnimatorMotion& m : s.motions) events = std::max(events, m.clip->events.size());
   }
   targets_.assign(channels, kNoTarget);
+  targetObjects_.assign(channels, nullptr);
   accum_.assign(channels, Vector3());
   accumWeight_.assign(channels, 0.f);
   bestWeight_.assign(channels, 0.f);
@@ -115,19 +117,39 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[static_cast<size_t>(i)].f = value;
+  if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) {
+    Value& v = values_[static_cast<size_t>(i)];
+    if (v.f != value) ++valuesVersion_;  // a transition may fire now
+    v.f = value;
+  }
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) values_[static_cast<size_t>(i)].i = value;
+  if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) {
+    Value& v = values_[static_cast<size_t>(i)];
+    if (v.i != value) ++valuesVersion_;  // a transition may fire now
+    v.i = value;
+  }
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) values_[static_cast<size_t>(i)].b = value;
+  if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) {
+    Value& v = values_[static_cast<size_t>(i)];
+    if (v.b != value) ++valuesVersion_;  // a transition may fire now
+    v.b = value;
+  }
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)].b = true;
+  if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) {
+    Value& v = values_[static_cast<size_t>(i)];
+    if (!v.b) ++valuesVersion_;  // a transition may fire now
+    v.b = true;
+  }
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)].b = false;
+  if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) {
+    Value& v = values_[static_cast<size_t>(i)];
+    if (v.b) ++valuesVersion_;
+    v.b = false;
+  }
 }
 float Animator::GetFloat(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Float, "GetFloat");
@@ -329,20 +351,29 @@ void Animator::Advance(float seconds) {
   CollectEvents(prev, norm_);
   fresh_ = false;
 
-  // Transitions from any state first, then the current state's own.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const AnimatorTransition& t : built_->transitions) {
-      if (pass == 0 ? t.from != -1 : t.from != state_) continue;
-      if (t.from == -1 && t.to == state_ && !t.canTransitionToSelf) continue;
-      if (t.hasExitTime && norm_ < t.exitTime) continue;
-      if (!ConditionsHold(t)) continue;
-      for (const AnimatorCondition& c : t.conditions)
-        if (built_->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
-          values_[static_cast<size_t>(c.parameter)].b = false;
-      Enter(t.to, t.offset);
-      pass = 2;
-      break;
+  // Transitions from any state first, then the current state's own. Their outcome depends on the
+  // parameters and the state only, unless one waits for its exit time.
+  if (quiet_.values != valuesVersion_ || quiet_.state != state_ || quiet_.controller != built_) {
+    bool fired = false, waited = false;
+    for (int pass = 0; pass < 2 && !fired; ++pass) {
+      for (const AnimatorTransition& t : built_->transitions) {
+        if (pass == 0 ? t.from != -1 : t.from != state_) continue;
+        if (t.from == -1 && t.to == state_ && !t.canTransitionToSelf) continue;
+        if (t.hasExitTime && norm_ < t.exitTime) {
+          waited = true;
+          continue;
+        }
+        if (!ConditionsHold(t)) continue;
+        for (const AnimatorCondition& c : t.conditions)
+          if (built_->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+            values_[static_cast<size_t>(c.parameter)].b = false;
+        ++valuesVersion_;
+        Enter(t.to, t.offset);
+        fired = true;
+        break;
+      }
     }
+    if (!fired && !waited) quiet_ = {valuesVersion_, state_, built_};
   }
   ApplyPose();
   Deliver();
@@ -377,13 +408,20 @@ void Animator::ApplyPose() {
     }
   }
   Scene* scene = gameObject()->scene();
+  const uint64_t freed = GameObject::freedVersion();
+  const bool kept = freed == targetsFreed_;
+  targetsFreed_ = freed;
   for (size_t ch = 0; ch < channels; ++ch) {
-    GameObject* target = targets_[ch] != kNoTarget && scene ? scene->FindByInstanceID(targets_[ch]) : nullptr;
+    GameObject* target = nullptr;
+    if (targets_[ch] != kNoTarget && scene)
+      target = kept && targetObjects_[ch] ? targetObjects_[ch] : scene->FindByInstanceID(targets_[ch]);
+    targetObjects_[ch] = target;
     if (!target || !target->IsValid()) {
       // Found again each frame while missing: the part may be created after the state began.
       Transform* t = transform()->Find(s.channels[ch].path);
       target = t ? t->gameObject() : nullptr;
       targets_[ch] = target ? target->GetInstanceID() : kNoTarget;
+      targetObjects_[ch] = target;
       if (!target) continue;
     }
     Transform* tr = target->transform();

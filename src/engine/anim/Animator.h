@@ -110,6 +110,18 @@ private:
   bool fresh_ = false;                   // nothing played in this state yet: events at time 0 still due
   // Per channel of the current state: the target's instance id (0 when the path finds nothing) and scratch.
   std::vector<int> targets_;
+  // The targets themselves, found by id under GameObject::freedVersion() `targetsFreed_`: while no object
+  // was freed, a found target is not looked up again.
+  std::vector<GameObject*> targetObjects_;
+  uint64_t targetsFreed_ = ~0ull;
+  // The parameters' version: grows with every value set. No transition can fire while it, the state and
+  // the controller stay as they were when none did and none waited for its exit time (`quiet_`).
+  uint64_t valuesVersion_ = 0;
+  struct {
+    uint64_t values = ~0ull;
+    int state = -1;
+    const AnimatorController* controller = nullptr;
+  } quiet_;
   std::vector<Vector3> accum_;
   std::vector<float> accumWeight_;
   std::vector<float> bestWeight_;

@@ -189,6 +189,70 @@ TEST_F(AnimatorTest, ClipsPoseChildrenByPathAndABlendMixesItsNeighbours) {
   EXPECT_EQ(State(), "Blink");
 }
 
+// The animator keeps what it found between frames: that no transition can fire while the parameters and
+// the state stand still, and the objects its tracks pose. Each kept thing must follow its change.
+TEST_F(AnimatorTest, WhatTheAnimatorKeepsFollowsTheParametersTheTargetsAndTheClipTime) {
+  struct Step {
+    const char* action;
+    float seconds;
+    const char* state;  // after the action and the step
+  } steps[] = {
+      {"", 0.05f, "Idle"},
+      {"", 0.05f, "Idle"},
+      {"id=0", 0.05f, "Idle"},  // the same value again: nothing to fire
+      {"id=0", 0.05f, "Idle"},
+      {"id=1", 0.05f, "Walk"},  // a new value after quiet frames fires at once
+      {"id=1", 0.05f, "Walk"},
+      {"id=2", 0.05f, "Idle"},
+      {"id=0", 0.05f, "Idle"},
+      {"", 0.05f, "Idle"},
+      {"use", 0.01f, "Blink"},  // a trigger after quiet frames
+      {"", 0.03f, "Blink"},
+      {"", 0.03f, "Blink"},
+      {"", 0.06f, "Idle"},      // the exit time is watched while nothing is set
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.action);
+    const std::string a = s.action;
+    if (a == "id=0") animator->SetInteger("id", 0);
+    if (a == "id=1") animator->SetInteger("id", 1);
+    if (a == "id=2") animator->SetInteger("id", 2);
+    if (a == "use") animator->SetTrigger("use");
+    animator->Advance(s.seconds);
+    EXPECT_EQ(State(), s.state);
+  }
+
+  // The posed part is freed and another of the same path takes its place: the pose goes to the new one.
+  animator->speed = 0;  // whole frames below only free what was destroyed
+  animator->Play("Idle", 0);
+  animator->Advance(0.25f);
+  EXPECT_NEAR(arm->transform()->localEulerAngles().z, 22.5f, 1e-3f);
+  Destroy(arm);
+  engine->Frame();
+  GameObject* newArm = GameObject::Create("Arm", figure);
+  animator->Advance(0.25f);
+  EXPECT_NEAR(newArm->transform()->localEulerAngles().z, 45, 1e-3f);
+
+  // Two figures on one controller at different times each get their own pose (the clip keeps its last
+  // sample), and in step the same one.
+  GameObject* twin = GameObject::Create("Twin");
+  GameObject* twinArm = GameObject::Create("Arm", twin);
+  Animator* other = twin->AddComponent<Animator>();
+  other->speed = 0;
+  other->SetController(controller.get());
+  struct Pair {
+    float mine, theirs;  // seconds each animator moves on
+    float mineZ, theirsZ;
+  } pairs[] = {{0.25f, 0.1f, 67.5f, 9}, {0, 0.65f, 67.5f, 67.5f}, {0.1f, 0.1f, 76.5f, 76.5f}, {0.2f, 0, 4.5f, 76.5f}};
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(testing::Message() << p.mine << " and " << p.theirs);
+    animator->Advance(p.mine);
+    other->Advance(p.theirs);
+    EXPECT_NEAR(newArm->transform()->localEulerAngles().z, p.mineZ, 1e-3f);
+    EXPECT_NEAR(twinArm->transform()->localEulerAngles().z, p.theirsZ, 1e-3f);
+  }
+}
+
 TEST_F(AnimatorTest, EventsReachReceiversAndListenersOncePerPassOfTheirTime) {
   std::vector<std::string> listened;
   int id = animator->AddEventListener([&](const std::string& name) { listened.push_back(name); });
