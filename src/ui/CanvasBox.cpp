@@ -16,13 +16,10 @@ struct Placed {
   float ux = 1, uy = 1;
 };
 
-RectTransform* ParentRect(RectTransform* r) {
-  Transform* parent = r->transform()->parent();
-  return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-}
+const RectTransform* ParentRect(const RectTransform* r) { return r->parentRectTransform(); }
 
-Placed PlaceOf(RectTransform* r) {
-  RectTransform* pr = ParentRect(r);
+Placed PlaceOf(const RectTransform* r) {
+  const RectTransform* pr = ParentRect(r);
   if (!pr) return {CanvasBox(), 1, 1};  // the canvas itself
   const Placed p = PlaceOf(pr);
   const float pw = p.box.w() / p.ux, ph = p.box.h() / p.uy;  // the parent's size in its own units
@@ -54,10 +51,26 @@ RectTransform* RectOf(GameObject* o) { return o ? o->GetComponent<RectTransform>
 void MoveBy(RectTransform* r, float dx, float dy) {
   if (!r) return;
   // The anchored position is in the parent's units.
-  RectTransform* pr = ParentRect(r);
+  const RectTransform* pr = ParentRect(r);
   const Placed p = pr ? PlaceOf(pr) : Placed{};
   const Vector2 at = r->anchoredPosition();
   r->SetAnchoredPosition(Vector2(at.x + dx / p.ux, at.y + dy / p.uy));
+}
+
+Box KeptBox::Of(RectTransform* r) {
+  if (!r) return {};
+  const int w = Screen::width(), h = Screen::height();
+  if (r == r_ && layout_ == RectTransform::layoutVersion() && parenting_ == Transform::parentingVersion() &&
+      screenW_ == w && screenH_ == h && stamp_ == r->transform()->placementStamp())
+    return box_;
+  box_ = BoxOf(r);  // may settle the element in its parent: the versions are read after it
+  r_ = r;
+  layout_ = RectTransform::layoutVersion();
+  parenting_ = Transform::parentingVersion();
+  screenW_ = w;
+  screenH_ = h;
+  stamp_ = r->transform()->placementStamp();
+  return box_;
 }
 
 bool Overlap(const Box& a, const Box& b, float gap) {

@@ -46,6 +46,7 @@
 #include "data/Sundries.h"
 #include "util/Events.h"
 #include "data/CurveGroup.h"
+#include "ui/CanvasBox.h"
 #include "ui/DescendantCache.h"
 #include "ui/LayoutCheck.h"
 
@@ -432,7 +433,7 @@ private:
   std::string markedMode_ = "-";  // the mode the row marks now ("-": none marked yet)
   std::map<std::string, Sprite*> switchBackSprites_;  // the option switches' own backs, kept while they show off
   std::string shownHintId_;
-  bool RetextClickHand(const class Mode_TossUp* toss);  // true while the tap hand is up
+  bool RetextClickHand(const class Mode_Base* mode);  // true while the tap hand is up
   bool hintWheelBusy_ = false;  // the wheel was out of idle at the last look (a spin is under way)
   GameObject* pauseScreen_ = nullptr;
   void DimmerIn();
@@ -448,6 +449,7 @@ private:
   float lowerScale_ = 1;                 // the menu's lower block drawn at this size (short screens < 1)
   std::map<Text*, int> fontRests_;       // authored sizes of the texts FitMenuTexts raised
   DescendantCache finds_;                // the elements looked up every frame
+  canvas_box::KeptBox startBox_, rowBox_;  // the menu's start control and mode row, for FitFigure
   std::map<RectTransform*, Vector2> rests_;  // authored positions of what LayOutScreen moves
   bool laidOut_ = false;
   int safeAreaVersion_ = 0;  // the engine's safe-area version laid out last

@@ -86,9 +86,10 @@ GameObject* UiManager::HintLine() {
 void UiManager::RefreshHint() {
   GameManager* gm = GameManager::instance;
   Mode_Base* mode = gm ? gm->currentMode : nullptr;
-  const std::string key = mode ? HintKey(mode->modeType()) : "";
+  // Only a game under way shows a line: the mode's name is not looked at otherwise.
+  const std::string key = mode && gm->gameState == GameState::Run && mode->isActive ? HintKey(mode->modeType()) : "";
   const HintText* want = nullptr;
-  if (!key.empty() && gm->gameState == GameState::Run && mode->isActive) {
+  if (!key.empty()) {
     // First the success, so the line goes the frame the player got it.
     bool succeeded = false;
     if (key == "Arrow") {
@@ -112,7 +113,7 @@ void UiManager::RefreshHint() {
     hintWheelBusy_ = false;
   }
   // While the tutorial's tap hand is up, its own line says it.
-  if (RetextClickHand(dynamic_cast<Mode_TossUp*>(mode))) want = nullptr;
+  if (RetextClickHand(mode)) want = nullptr;
   if (gm && gm->isPaused()) want = nullptr;
   if (!want) {
     if (hint_ && hint_->IsValid() && hint_->activeSelf()) hint_->SetActive(false);
@@ -171,12 +172,14 @@ void UiManager::PlaceHintClearOf(std::initializer_list<std::string_view> control
 
 // The tutorial's tap hand says "Tap to stop" for the force gauge; over the toss game it says what a tap
 // does there: toss the item, then catch it.
-bool UiManager::RetextClickHand(const Mode_TossUp* toss) {
+bool UiManager::RetextClickHand(const Mode_Base* mode) {
   GameObject* game = sundries.objectTeam.Get("Panel", "Game");
   GameObject* hand = finds_.Find(game, "ClickHand_Case");
   GameObject* tip = finds_.Find(hand, "Tip_Text");
-  Text* t = tip ? tip->GetComponent<Text>() : nullptr;
-  if (!t || !hand->activeInHierarchy()) return false;
+  if (!tip || !hand->activeInHierarchy()) return false;
+  Text* t = tip->GetComponent<Text>();
+  if (!t) return false;
+  const auto* toss = dynamic_cast<const Mode_TossUp*>(mode);
   const std::string words = !toss ? Localization_Ctrl::TextOr("TapToStop", "", "Tap to stop")
                             : toss->touchCount == 0 ? Localization_Ctrl::TextOr(kToss.id, "", kToss.fallback)
                                                     : Localization_Ctrl::TextOr(kCatch.id, "", kCatch.fallback);

@@ -249,12 +249,36 @@ bool FigureOnScreen(ClearArea& out) {
     seen.tree = Transform::treeVersion();
     seen.lives = Component::livesVersion();
   }
+  const Camera::ScreenMapping toScreen = camera->screenMapping();
+  auto shown = [](const SpriteRenderer* r) { return r->enabled() && r->sprite && !(r->color.a < 0.3f); };
+  // A camera that is not turned maps x and y each on its own and in order (no rounding step reverses two
+  // values): the screen box of the parts is the mapping of their world boxes' box, two points for all.
+  if (toScreen.cosA == 1 && toScreen.sinA == 0 && toScreen.halfHeight > 0) {
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (SpriteRenderer* r : seen.parts) {
+      if (!shown(r)) continue;
+      const Rect b = r->worldBounds();
+      const float bx1 = b.x + b.width, by1 = b.y + b.height;
+      x0 = any ? std::min(x0, b.x) : b.x;
+      y0 = any ? std::min(y0, b.y) : b.y;
+      x1 = any ? std::max(x1, bx1) : bx1;
+      y1 = any ? std::max(y1, by1) : by1;
+      any = true;
+    }
+    if (!any) return false;
+    if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+      const Vector3 lo = toScreen.ToScreen(Vector3(x0, y0, 0)), hi = toScreen.ToScreen(Vector3(x1, y1, 0));
+      out = {"figure", lo.x, lo.y, hi.x, hi.y};
+      return true;
+    }
+  }
   bool any = false;
   for (SpriteRenderer* r : seen.parts) {
-    if (!r->enabled() || !r->sprite || r->color.a < 0.3f) continue;
+    if (!shown(r)) continue;
     const Rect b = r->worldBounds();
-    const Vector3 lo = camera->WorldToScreenPoint(Vector3(b.x, b.y, 0));
-    const Vector3 hi = camera->WorldToScreenPoint(Vector3(b.x + b.width, b.y + b.height, 0));
+    const Vector3 lo = toScreen.ToScreen(Vector3(b.x, b.y, 0));
+    const Vector3 hi = toScreen.ToScreen(Vector3(b.x + b.width, b.y + b.height, 0));
     if (!any) out = {"figure", lo.x, lo.y, hi.x, hi.y};
     out.x0 = std::min(out.x0, lo.x);
     out.y0 = std::min(out.y0, lo.y);
@@ -298,16 +322,16 @@ void UiManager::FitFigure() {
   const float scale = Screen::width() > 0 ? static_cast<float>(Screen::width()) / 1080.f : 1.f;
   const float centre = canvas_box::CanvasBox().y1 / 2;  // the camera looks at the middle of the screen
   const float above = figure.y1 / scale - centre, below = centre - figure.y0 / scale;
-  RectTransform* start = RectOf(finds_.Find(menu, "Start_Button"));
-  RectTransform* row = RectOf(finds_.Find(menu, "Mode_Case"));
+  RectTransform* start = finds_.FindRect(menu, "Start_Button");
+  RectTransform* row = finds_.FindRect(menu, "Mode_Case");
   float need = 1;
   const float f = cam->sizeFactor;
   if (row) {
-    const float room = BoxOf(row).y0 - kGap - centre;
+    const float room = rowBox_.Of(row).y0 - kGap - centre;
     if (room > 0 && above > 0) need = std::max(need, above * f / room);
   }
   if (start) {
-    const float room = centre - BoxOf(start).y1 - kGap;
+    const float room = centre - startBox_.Of(start).y1 - kGap;
     if (room > 0 && below > 0) need = std::max(need, below * f / room);
   }
   if (need > 1) need = std::min(need * 1.02f, 2.f);  // a little room to breathe

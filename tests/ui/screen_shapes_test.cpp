@@ -8,12 +8,18 @@
 #include <algorithm>
 #include <string>
 
+#include "data/PlayerStorageData_Ctrl.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/GameManager.h"
+#include "input/Camera_Ctrl.h"
 #include "scenario/scenario_rig.h"
-#include "ui/UiManager.h"
 #include "services/Interface_Ctrl.h"
 #include "ui/LayoutCheck.h"
 #include "ui/ModeRow_Ctrl.h"
+#include "ui/UiManager.h"
+#include "units/Figure_Ctrl_0.h"
 
 using scenario::Game;
 
@@ -201,4 +207,61 @@ TEST(ScreenShapes, TheForceBarKeepsClearOfTheFlagsAndItsHint) {
     EXPECT_GE(line.x0, 0);
     EXPECT_LE(line.x1, static_cast<float>(Screen::width()));
   }
+}
+
+// The menu's view widens at once when the figure would touch a control: its screen box, worked out each
+// frame from the parts' world boxes, is the one the camera gives corner by corner, and a figure moved down
+// onto the start control widens the view, moved back lets it narrow again.
+TEST(ScreenShapes, TheFiguresBoxFollowsItsPartsAndAFigureNearAControlWidensTheView) {
+  Game game("", 3, scenario::RecordAfterTutorial(), "", nullptr, {1080, 1920});
+  RunToMenu(game);
+  if (HasFatalFailure()) return;
+  GameManager* gm = game.gm();
+  Figure_Ctrl_0* figure = gm->figureDataPacks[static_cast<size_t>(PlayerStorageData_Ctrl::instance->currentFigureIndex)].figure_Ctrl;
+  ASSERT_NE(figure, nullptr);
+  auto cornerByCorner = [&] {
+    Camera* cam = Camera::main();
+    bool any = false;
+    ClearArea box;
+    for (SpriteRenderer* r : figure->gameObject()->GetComponentsInChildren<SpriteRenderer>()) {
+      if (!r->enabled() || !r->sprite || r->color.a < 0.3f) continue;
+      const Rect b = r->worldBounds();
+      const Vector3 lo = cam->WorldToScreenPoint(Vector3(b.x, b.y, 0));
+      const Vector3 hi = cam->WorldToScreenPoint(Vector3(b.x + b.width, b.y + b.height, 0));
+      if (!any) box = {"figure", lo.x, lo.y, hi.x, hi.y};
+      box.x0 = std::min(box.x0, lo.x);
+      box.y0 = std::min(box.y0, lo.y);
+      box.x1 = std::max(box.x1, hi.x);
+      box.y1 = std::max(box.y1, hi.y);
+      any = true;
+    }
+    EXPECT_TRUE(any);
+    return box;
+  };
+  auto figureBox = [&] {
+    for (const ClearArea& a : game.ui()->layoutLimits().keepClear)
+      if (a.name == "figure") return a;
+    ADD_FAILURE() << "no figure box on the menu";
+    return ClearArea{};
+  };
+  for (int frame = 0; frame < 40; ++frame) {  // the figure breathes
+    SCOPED_TRACE(frame);
+    game.Run(1);
+    const ClearArea kept = figureBox(), each = cornerByCorner();
+    EXPECT_EQ(kept.x0, each.x0);
+    EXPECT_EQ(kept.y0, each.y0);
+    EXPECT_EQ(kept.x1, each.x1);
+    EXPECT_EQ(kept.y1, each.y1);
+  }
+
+  ASSERT_NE(Camera_Ctrl::instance, nullptr);
+  const float rest = Camera_Ctrl::instance->sizeFactor;
+  Transform* t = figure->transform();
+  const Vector3 at = t->localPosition();
+  t->SetLocalPosition(at + Vector3(0, -2.5f, 0));  // down onto the start control
+  game.Run(1);
+  EXPECT_GT(Camera_Ctrl::instance->sizeFactor, rest + 0.005f) << "the view widens at once";
+  t->SetLocalPosition(at);
+  game.Run(1);
+  EXPECT_NEAR(Camera_Ctrl::instance->sizeFactor, rest, 0.05f) << "and narrows back";
 }

@@ -2,6 +2,7 @@
 // wrap when the box has room for more lines, else cut with an ellipsis; a short label keeps its size.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,5 +87,79 @@ TEST(TextFit, ShrinksThenWrapsOrCutsButNeverBelowTheReadableSize) {
     EXPECT_EQ(t->text, "OK");
     EXPECT_EQ(t->horizontalOverflow, HorizontalWrapMode::Overflow);
     Destroy(block);
+  }
+}
+
+// A label that was fitted is looked at again only when its text, its box or its scale may have changed;
+// each of those changes, made after the label settled, is fitted in the next frame as a fresh fit would.
+TEST(TextFit, ALabelThatSettledRefitsWhenItsTextBoxOrScaleChanges) {
+  EngineConfig config;
+  config.logToStderr = false;
+  Engine engine(std::move(config));
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  const char* kLong = "Watch a video to keep going";
+
+  struct Case {
+    const char* name;
+    const char* text;                // the label's first text
+    float boxW;                      // and its box's width (stretched over the block when 0)
+    std::function<void(GameObject* block, GameObject* label, Text* t)> change;
+    bool differs;                    // whether the fitted label looks different afterwards
+  };
+  const Case cases[] = {
+      {"the text grows", "Power", 60, [&](GameObject*, GameObject*, Text* t) { t->text = kLong; }, true},
+      {"the text shrinks", kLong, 60, [&](GameObject*, GameObject*, Text* t) { t->text = "OK"; }, true},
+      {"the box narrows", kLong, 1000,
+       [](GameObject*, GameObject* label, Text*) { label->GetComponent<RectTransform>()->SetSizeDelta(Vector2(60, 44)); },
+       true},
+      {"the block is drawn smaller", kLong, 60,
+       [](GameObject* block, GameObject*, Text*) { block->transform()->SetLocalScale(Vector3(0.3f, 0.3f, 1)); }, true},
+      {"the block a stretched box sits in narrows", kLong, 0,
+       [](GameObject* block, GameObject*, Text*) { block->GetComponent<RectTransform>()->SetSizeDelta(Vector2(80, 400)); },
+       true},
+      {"the label only moves", kLong, 60,
+       [](GameObject*, GameObject* label, Text*) { label->GetComponent<RectTransform>()->SetAnchoredPosition(Vector2(30, 20)); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* block = GameObject::Create("Block");
+    block->transform()->SetParent(canvas->transform(), false);
+    block->AddComponent<RectTransform>()->SetSizeDelta(Vector2(1080, 400));
+    GameObject* o = GameObject::Create("Label");
+    o->transform()->SetParent(block->transform(), false);
+    auto* rt = o->AddComponent<RectTransform>();
+    if (c.boxW > 0) {
+      rt->SetSizeDelta(Vector2(c.boxW, 44));
+    } else {
+      rt->SetAnchorMin(Vector2(0, 0.5f));
+      rt->SetAnchorMax(Vector2(1, 0.5f));
+      rt->SetSizeDelta(Vector2(-20, 44));
+    }
+    Text* t = o->AddComponent<Text>();
+    t->fontSize = 40;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->text = c.text;
+    TextFit* fit = o->AddComponent<TextFit>();
+    engine.Frame();
+    engine.Frame();  // settled
+    struct Look {
+      int size;
+      std::string text;
+      HorizontalWrapMode wrap;
+      bool operator==(const Look&) const = default;
+    };
+    const Look before{t->fontSize, t->text, t->horizontalOverflow};
+    c.change(block, o, t);
+    engine.Frame();
+    const Look after{t->fontSize, t->text, t->horizontalOverflow};
+    EXPECT_EQ(after != before, c.differs);
+    fit->Fit();  // a fit from scratch in the same place
+    EXPECT_TRUE((Look{t->fontSize, t->text, t->horizontalOverflow} == after)) << "the frame's fit missed the change";
+    Destroy(block);
+    engine.Frame();
   }
 }

@@ -29,6 +29,12 @@ Rect RectTransform::parentRect() const {
   return parentRect_;
 }
 
+const RectTransform* RectTransform::parentRectTransform() const {
+  if (!gameObject()) return nullptr;
+  Measure();
+  return parentRt_;
+}
+
 Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(parentRect()); }
 
 Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {

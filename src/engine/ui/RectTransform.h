@@ -60,6 +60,9 @@ public:
   void Relayout() const;
   // Parent's rectangle in the parent's local space (the screen-sized canvas when there is none).
   Rect parentRect() const;
+  // The parent's RectTransform, null when the parent has none (or there is no parent); found again only
+  // when the measures above are.
+  const RectTransform* parentRectTransform() const;
   // The same two, given the parent's rectangle (a layout pass that walks down the tree hands it over
   // instead of each element measuring its way up to the root).
   Rect RectIn(const Rect& parent) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMetrics.h"
@@ -35,18 +36,49 @@ size_t LastCodePoint(const std::string& s) {
 
 }  // namespace
 
+float TextFit::ScaleOnCanvas(const Text& t) {
+  const Canvas* canvas = t.canvas();
+  const uint64_t own = t.transform()->placementStamp(), top = canvas ? canvas->transform()->placementStamp() : 0;
+  if (own != kept_.own || top != kept_.top || canvas != kept_.canvas) kept_ = {canvas, own, top, ScaleInCanvas(t)};
+  return kept_.scale;
+}
+
 Text* TextFit::text() {
   if (!text_) text_ = GetComponent<Text>();
   return text_;
 }
 
+bool TextFit::Unchanged(const Text& t) const {
+  return settled_.valid && t.text == drawn_ && settled_.lives == Component::livesVersion() &&
+         settled_.runs == Component::runFlagsVersion() && settled_.layout == RectTransform::layoutVersion() &&
+         settled_.parenting == Transform::parentingVersion() && settled_.population == Canvas::populationVersion() &&
+         settled_.screenW == Screen::width() && settled_.screenH == Screen::height() &&
+         settled_.own == t.transform()->placementStamp() &&
+         settled_.top == (settled_.canvas ? settled_.canvas->transform()->placementStamp() : 0);
+}
+
+void TextFit::Settle(const Text& t) {
+  settled_.valid = true;
+  settled_.lives = Component::livesVersion();
+  settled_.runs = Component::runFlagsVersion();
+  settled_.layout = RectTransform::layoutVersion();
+  settled_.parenting = Transform::parentingVersion();
+  settled_.population = Canvas::populationVersion();
+  settled_.screenW = Screen::width();
+  settled_.screenH = Screen::height();
+  settled_.own = t.transform()->placementStamp();
+  settled_.canvas = t.canvas();
+  settled_.top = settled_.canvas ? settled_.canvas->transform()->placementStamp() : 0;
+}
+
 void TextFit::LateUpdate() {
   Text* t = text();
+  if (t && Unchanged(*t)) return;
   const RectTransform* rt = t ? t->rectTransform() : nullptr;
   if (!rt) return;
   const Rect r = rt->rect();
-  if (t->text == drawn_ && r.width == boxW_ && r.height == boxH_ && ScaleInCanvas(*t) == scale_) return;
-  Fit();
+  if (t->text != drawn_ || r.width != boxW_ || r.height != boxH_ || ScaleOnCanvas(*t) != scale_) Fit();
+  Settle(*t);
 }
 
 void TextFit::Fit() {
@@ -61,7 +93,7 @@ void TextFit::Fit() {
   const Rect r = rt->rect();
   boxW_ = r.width;
   boxH_ = r.height;
-  scale_ = ScaleInCanvas(*t);
+  scale_ = ScaleOnCanvas(*t);
   const int least = std::min(authoredSize_, static_cast<int>(std::ceil(leastSize / std::max(scale_, 1e-4f))));
 
   t->text = source_;

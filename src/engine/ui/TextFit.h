@@ -8,11 +8,13 @@
 // It looks again after every frame in which the text, its box or its scale changed (a language switch,
 // a number that grows); the content the game wrote is kept in `source`, and what is drawn may be its
 // shortened form.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 
+class Canvas;
 class Text;
 
 class TextFit : public Component {
@@ -31,6 +33,26 @@ public:
 
 private:
   Text* text();
+  // How many of the text's own units one canvas unit is drawn at, worked out again only when the text's
+  // or its canvas's placement changed (Transform::placementStamp) or it moved to another canvas.
+  float ScaleOnCanvas(const Text& t);
+  struct {
+    const Canvas* canvas = nullptr;
+    uint64_t own = 0, top = 0;  // the placement stamps; 0 is never one
+    float scale = 1;
+  } kept_;
+  // What the last look saw, so that a label whose text, box and scale cannot have changed costs a few
+  // compares: the versions every input of the box, the canvas and the scale follows (components made,
+  // freed, started, enabled or destroyed; anchors and sizes; parents; canvases; the screen), and the
+  // placement stamps of the label and its canvas.
+  struct {
+    bool valid = false;
+    uint64_t lives = 0, runs = 0, layout = 0, parenting = 0, population = 0, own = 0, top = 0;
+    int screenW = 0, screenH = 0;
+    const Canvas* canvas = nullptr;
+  } settled_;
+  bool Unchanged(const Text& t) const;
+  void Settle(const Text& t);
   Text* text_ = nullptr;
   int authoredSize_ = -1;
   bool authoredWrap_ = false;
