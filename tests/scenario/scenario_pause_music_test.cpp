@@ -234,4 +234,32 @@ TEST(ScenarioMusic, TheMenuLoopTheTossUpLoopAndSilenceUnderTheRhythmMusic) {
   }
 }
 
+// The tutorial's tap hand runs on unscaled time (the tutorial slows the game almost to a stop), but a pause
+// freezes it with the game, and the resume sets it going again.
+TEST(ScenarioPause, TheTutorialsHandWaitsWhileTheGameIsPaused) {
+  Game game("", 3, "", "");
+  ASSERT_TRUE(game.loaded());
+  ASSERT_TRUE(game.RunUntil([&] { return game.gm()->gameState == GameState::Run && game.gm()->isTeach; }, 400));
+  GameObject* click = game.Element("Game", "ClickHand_Case");
+  ASSERT_NE(click, nullptr);
+  ASSERT_TRUE(game.RunUntil([&] { return click->activeInHierarchy(); }, 2000));
+  RectTransform* hand = click->FindDescendant("Hand")->GetComponent<RectTransform>();
+  ASSERT_NE(hand, nullptr);
+  PressKey(game, "Escape");
+  ASSERT_TRUE(game.gm()->isPaused());
+  const float still = hand->anchoredPosition().y;
+  for (int f = 0; f < 80; ++f) {
+    game.Run(1);
+    ASSERT_EQ(hand->anchoredPosition().y, still) << "the hand moved under the pause, frame " << f;
+  }
+  PressKey(game, "Escape");
+  ASSERT_FALSE(game.gm()->isPaused());
+  bool moved = false;
+  for (int f = 0; f < 40 && !moved; ++f) {
+    game.Run(1);
+    moved = hand->anchoredPosition().y != still;
+  }
+  EXPECT_TRUE(moved) << "the hand goes on after the resume";
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ void GuideHand_Ctrl::OnEnable() {
 
 void GuideHand_Ctrl::Update() {
   if (!hand || period <= 0) return;
+  if (Time::timeScale() == 0) return;  // the game is paused: the gesture waits with it
   phase_ = Mathf::Repeat(phase_ + Time::unscaledDeltaTime() / period, 1);
   float offset = 0;
   switch (gesture) {

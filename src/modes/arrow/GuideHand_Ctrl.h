@@ -1,7 +1,8 @@
 #pragma once
 // Moves a tutorial hand so it reads as a gesture: "Press" dips the hand towards its fingertip and back,
 // "Hold" pushes it down and keeps it there with a slight tremble, "Up" lifts it away. It runs on unscaled
-// time, since the tutorial slows the game almost to a stop while a hand is on screen.
+// time, since the tutorial slows the game almost to a stop while a hand is on screen; a pause (time stopped)
+// stops it too.
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 
