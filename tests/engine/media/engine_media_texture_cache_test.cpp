@@ -224,6 +224,64 @@ TEST_F(MediaTextureCache, ATextureNotDrawnForHalfAMinuteGoesEvenUnderTheBudget) 
   EXPECT_EQ(cache.textureCount(), 2u);
 }
 
+// A screen that was left keeps only its latest pictures: textures not drawn for kRecentFrames hold at most
+// kIdleBytes, the least recently drawn going first; one that went comes back when it is drawn again, and
+// pictures made ahead and not drawn yet are left to their own cap.
+TEST_F(MediaTextureCache, TexturesNotDrawnLatelyHoldAtMostAFewMegabytes) {
+  TextureCache cache(renderer(), {1080, 1920});
+  auto settle = [&] {
+    for (int i = 0; i < 500 && cache.backgroundJobs() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    cache.BeginFrame();
+  };
+  // 1000 x 1000 on the ladder's step (1024 x 1024): 4 MB each, so one fits in kIdleBytes and two do not.
+  const size_t one = size_t{1024} * 1024 * 4;
+  ASSERT_GE(TextureCache::kIdleBytes, one);
+  ASSERT_LT(TextureCache::kIdleBytes, 2 * one);
+  std::vector<std::unique_ptr<Sprite>> left;  // a screen's pictures, drawn one a frame, then no more
+  for (const char* colour : {"#ff0000", "#00ff00", "#0000ff"}) left.push_back(Picture(colour, 1000, 1000));
+  auto shown = Picture("#ffffff");  // what the next screen draws every frame
+  auto ahead = Picture("#ffff00", 1000, 1000);
+  for (auto& p : left) {
+    cache.BeginFrame();
+    cache.Get(*p, 1000, 1000);
+  }
+  cache.Prefetch(*ahead, 1000, 1000);
+  settle();
+  cache.Get(*shown, 200, 100);
+  const size_t small = cache.textureBytes() - 4 * one;
+  auto frames = [&](uint64_t n) {
+    for (uint64_t i = 0; i < n; ++i) {
+      cache.BeginFrame();
+      cache.Get(*shown, 200, 100);
+    }
+  };
+  struct Step {
+    const char* what;
+    uint64_t frames;        // frames drawing only `shown`
+    bool kept[3];           // which of the left screen's pictures are held after them
+  } steps[] = {
+      {"just left: everything stays", TextureCache::kRecentFrames - 32, {true, true, true}},
+      {"idle for longer: the latest picture stays, the older ones go", 64, {false, false, true}},
+      {"nothing more goes while the rest fits", 400, {false, false, true}},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    frames(st.frames);
+    size_t expected = small + one;  // `shown` and the undrawn prefetch
+    for (bool k : st.kept) expected += k ? one : 0;
+    EXPECT_EQ(cache.textureBytes(), expected);
+    EXPECT_EQ(cache.aheadBytes(), one) << "a picture made ahead is not counted as idle";
+    EXPECT_LE(cache.idleBytes(), TextureCache::kIdleBytes);
+  }
+  // Drawn again, a picture that went is made again at the same size.
+  const int made = cache.rastersMade();
+  cache.BeginFrame();
+  cache.Get(*left[0], 1000, 1000);
+  EXPECT_EQ(cache.rastersMade(), made + 1);
+  EXPECT_EQ(cache.textureBytes(), small + 3 * one);
+  EXPECT_EQ(cache.idleBytes(), one);  // left[2], still idle
+}
+
 TEST_F(MediaTextureCache, APrefetchedPictureCostsItsFrameNoRasterising) {
   TextureCache cache(renderer(), {1080, 1920});
   auto red = Picture("#ff0000");

@@ -248,6 +248,43 @@ void TextureCache::EnforceBudget() {
   }
 }
 
+size_t TextureCache::idleBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, e] : textures_)
+    if (!e.ahead && e.lastUsed + kRecentFrames < frame_) bytes += e.bytes;
+  return bytes;
+}
+
+void TextureCache::DropIdle() {
+  // A texture not drawn for a while goes even under the budget (made again if it comes back): memory stays
+  // flat through a long game instead of filling up to the budget.
+  idle_.clear();
+  const int destroyedBefore = destroyed_;
+  size_t idleBytes = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    auto next = std::next(it);
+    if (it->second.lastUsed + kIdleFrames < frame_) {
+      Drop(it);
+    } else if (!it->second.ahead && it->second.lastUsed + kRecentFrames < frame_) {
+      idle_.push_back(it);
+      idleBytes += it->second.bytes;
+    }
+    it = next;
+  }
+  if (idleBytes > kIdleBytes) {
+    // Of the textures the screen has not drawn lately, the most recently drawn stay, up to kIdleBytes.
+    std::sort(idle_.begin(), idle_.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : idle_) {
+      if (idleBytes <= kIdleBytes) break;
+      idleBytes -= it->second.bytes;
+      Drop(it);
+    }
+  }
+  idle_.clear();
+  // The software GL keeps small textures in the heap; what they leave is handed back with the rasters'.
+  if (destroyed_ != destroyedBefore) trimDue_ = true;
+}
+
 SDL_Texture* TextureCache::Get(const Sprite& sprite, float drawnWidth, float drawnHeight) {
   if (sprite.kind == ImageKind::Blank) return White();
   if (!sprite.valid || sprite.bytes.empty()) return Magenta();
@@ -308,15 +345,7 @@ void TextureCache::Prefetch(const Sprite& sprite, float drawnWidth, float drawnH
 
 void TextureCache::BeginFrame(int64_t uploadPixels) {
   ++frame_;
-  // A texture not drawn for a while goes even under the budget (made again, from the disk cache when there
-  // is one, if it comes back): memory stays flat through a long game instead of filling up to the budget.
-  if (frame_ % 64 == 0) {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-      auto next = std::next(it);
-      if (it->second.lastUsed + kIdleFrames < frame_) Drop(it);
-      it = next;
-    }
-  }
+  if (frame_ % 16 == 0) DropIdle();
   if (!worker_) return;
   worker_->TakeFinished(finished_);
   size_t i = 0;
@@ -347,9 +376,10 @@ void TextureCache::BeginFrame(int64_t uploadPixels) {
     }
   }
   finished_.erase(finished_.begin(), finished_.begin() + static_cast<long>(i));
-  // A burst of background rasters is over (a scene's first frames): the worker hands the memory their
-  // surfaces took back to the system. Its allocator keeps freed memory for the thread that made it, and the
-  // render thread, which freed them, cannot use it.
+  // A burst of background rasters is over (a scene's first frames), or idle textures went: the worker hands
+  // the memory they took back to the system. Its allocator keeps freed memory for the thread that made it,
+  // and the render thread, which freed them, cannot use it; the heap's freed pages stay resident until given
+  // back.
   if (trimDue_ && finished_.empty() && worker_->pending() == 0) {
     trimDue_ = false;
     worker_->GiveBackFreeMemory();

@@ -48,6 +48,13 @@ public:
   static constexpr uint64_t kIdleFrames = 2400;
   // Bytes of prefetched pictures not drawn yet, from the request until the first draw.
   static constexpr size_t kAheadBytes = size_t{8} << 20;
+  // Textures not drawn in the last kRecentFrames frames (2 s at 80 frames a second) hold at most kIdleBytes
+  // between them; over that, the least recently drawn go first. A screen that was left (a mode after its
+  // game, the menu during one) keeps only its latest pictures, so the working set stays near what one screen
+  // draws instead of the sum of every screen seen in the last half minute. Prefetched pictures not drawn yet
+  // are not counted here (kAheadBytes holds them).
+  static constexpr uint64_t kRecentFrames = 160;
+  static constexpr size_t kIdleBytes = size_t{6} << 20;
 
   // `screen` caps raster sizes (0 x 0: only the 4096-pixel limit).
   explicit TextureCache(SDL_Renderer* renderer, Vector2Int screen = {0, 0});
@@ -87,6 +94,7 @@ public:
   int texturesDestroyed() const { return destroyed_; }
   size_t textureBytes() const { return bytes_; }     // pixels held in the cache's textures, 4 bytes each
   size_t aheadBytes() const { return aheadBytes_; }  // prefetched and not drawn yet (see kAheadBytes)
+  size_t idleBytes() const;                          // drawn, but not in the last kRecentFrames frames
   size_t textureCount() const { return textures_.size(); }
   int rastersMade() const { return made_; }          // SVG rasterisations (on either thread)
   static int StepFor(float pixels);                  // the ladder step for a size (exposed for tests)
@@ -106,6 +114,7 @@ private:
   SDL_Texture* Upload(SDL_Surface* rgba, uint64_t key, bool silhouette);
   SDL_Texture* Find(uint64_t key);
   void EnforceBudget();
+  void DropIdle();  // the idle rules: kIdleFrames, then kIdleBytes
   void Drop(std::unordered_map<uint64_t, Entry>::iterator it);  // destroys the texture, returns the next
   bool TakeInFlight(uint64_t key);                              // false when the worker was not asked
   SDL_Texture* Solid(uint8_t r, uint8_t g, uint8_t b);
@@ -130,6 +139,7 @@ private:
   int created_ = 0;
   int destroyed_ = 0;
   int made_ = 0;
+  std::vector<std::unordered_map<uint64_t, Entry>::iterator> idle_;  // DropIdle's scratch
 };
 
 }  // namespace hoist::backend
