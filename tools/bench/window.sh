@@ -8,9 +8,10 @@
 # FRAMES of the game (a new player: the autoplay bot plays the first game, then the menu and the modes), of the
 # same first game paused after four seconds (a still screen), and of samples/hello.json, each in a fresh data folder. Needs xvfb (Debian package xvfb).
 #
-# Memory over time: the game's resident memory is read every second; when the run lasts more than 75 s a
-# last line compares it after the first minute with the end, and the textures of a second game of one
-# minute's frames (at the frame rate the long run kept) with those at the end.
+# Memory over time: the game's resident memory is read every second; when the run lasts more than 75 s the
+# last lines compare it after the first minute with the end (the highest reading of the last 10 s), and the
+# textures of a second game of one minute's frames (at the frame rate the long run kept) with those at the
+# end, and give the highest reading of each minute.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 FRAMES=${1:-2400}
@@ -79,14 +80,29 @@ print(f"paused / sample: CPU {float(p[1]) / max(float(s[1]), 1e-9):.2f}x, peak m
 PY
 
 # After the first minute against the end: resident memory from the same run, textures from a game of one
-# minute's frames.
+# minute's frames. "The end" is the highest reading of the last 10 s: the very last one may fall in the
+# program's shutdown, when most of its memory is already freed. The highest reading of each minute shows
+# whether memory is flat.
 read -r rss1 rssEnd minuteFrames < <(python3 - "$work/game.rss" "$game" <<'PY'
 import sys
 rows = [l.split() for l in open(sys.argv[1]) if len(l.split()) == 2]
 fps = float(sys.argv[2].split()[3])
 if rows and int(rows[-1][0]) > 75:
     at = next(kb for t, kb in rows if int(t) >= 60)
-    print(at, rows[-1][1], int(fps * 60))
+    last = int(rows[-1][0])
+    end = max(int(kb) for t, kb in rows if int(t) >= last - 10)
+    print(at, end, int(fps * 60))
+PY
+) || true
+perMinute=$(python3 - "$work/game.rss" <<'PY'
+import sys
+rows = [l.split() for l in open(sys.argv[1]) if len(l.split()) == 2]
+if rows and int(rows[-1][0]) > 75:
+    top = {}
+    for t, kb in rows:
+        m = int(t) // 60
+        top[m] = max(top.get(m, 0), int(kb))
+    print(" ".join(f"{top[m] / 1024:.1f}" for m in sorted(top)))
 PY
 ) || true
 if [ -n "${minuteFrames:-}" ]; then
@@ -98,4 +114,5 @@ m = sys.argv[3].split(); g = sys.argv[4].split()
 print(f"after the first minute ({sys.argv[5]} frames) -> the end: RSS {rss1:.1f} -> {rssEnd:.1f} MB, "
       f"textures {float(m[5]):.1f} -> {float(g[5]):.1f} MB")
 PY
+  echo "game RSS, highest in each minute (MB): $perMinute"
 fi
