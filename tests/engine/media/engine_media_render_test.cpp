@@ -125,6 +125,50 @@ TEST_F(MediaRender, ChangingANumberOnScreenCreatesNoTexture) {
   EXPECT_GT(sdl->sceneRenderer()->stats().glyphs, 0);
 }
 
+// A face's pixel size not used for a while is closed (each costs FreeType and HarfBuzz memory); the text
+// drawn with it again opens it again and looks the same, its glyphs taken from the atlas, not drawn twice.
+TEST_F(MediaRender, AFontSizeNotUsedForAWhileIsClosedAndItsTextDrawsTheSame) {
+  using hoist::backend::FontLibrary;
+  engine->Frame();
+  Text* label = GameObject::Find("/Canvas/Label")->GetComponent<Text>();
+  ASSERT_NE(label, nullptr);
+  FontLibrary& lib = FontLibrary::Instance();
+  auto pixels = [](SDL_Surface* s) {
+    std::string bytes;
+    for (int y = 0; y < s->h; ++y) bytes.append(static_cast<const char*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+    SDL_FreeSurface(s);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    const char* text;
+    int size;
+  } cases[] = {
+      {"Latin", "LEVEL 88", 57},
+      {"Chinese, from the second face of the chain", "等级 12", 61},
+      {"Thai, marks and all", "ระดับ 3", 73},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    label->text = c.text;
+    label->fontSize = c.size;
+    SDL_Surface* first = Shoot("hoist_media_face_first.png");
+    ASSERT_NE(first, nullptr);
+    const std::string before = pixels(first);
+    const size_t glyphs = sdl->sceneRenderer()->glyphs().glyphCount();
+    const int textures = sdl->sceneRenderer()->texturesCreated();
+    ASSERT_GT(lib.openFaces(), 0);
+    for (uint64_t i = 0; i < FontLibrary::kIdleFrames + 16; ++i) lib.BeginFrame();  // frames that draw no text
+    EXPECT_EQ(lib.openFaces(), 0) << "every size was idle";
+    SDL_Surface* again = Shoot("hoist_media_face_again.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(lib.openFaces(), 0);
+    EXPECT_TRUE(pixels(again) == before) << "the text looks the same";
+    EXPECT_EQ(sdl->sceneRenderer()->glyphs().glyphCount(), glyphs) << "no glyph drawn twice";
+    EXPECT_EQ(sdl->sceneRenderer()->texturesCreated(), textures);
+  }
+}
+
 TEST_F(MediaRender, BrokenPlacementsDrawNothingInsteadOfCrashing) {
   engine->Frame();
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();

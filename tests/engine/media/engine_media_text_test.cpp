@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,52 @@ TEST_F(MediaText, AMissingFontFileNamesItsPackageAndMeasuresAPlaceholder) {
   EXPECT_FALSE(lib.HasAnyFace(&lost));
   EXPECT_TRUE(engine->log().Contains("install the Debian package fonts-nowhere"));
   EXPECT_FLOAT_EQ(lib.Advance(&lost, 40, U'A'), 20);  // half an em per glyph
+}
+
+// Each opened pixel size of a face costs FreeType and HarfBuzz memory: sizes a screen draws every frame stay
+// open, a face keeps at most kSpareSizes of those it has not used lately, and a size idle for kIdleFrames is
+// closed. Measuring with a closed size opens it again and gives the same answer.
+TEST_F(MediaText, AFaceKeepsTheSizesInUseAndOnlyAFewOthers) {
+  using hoist::backend::FontLibrary;
+  FontLibrary& lib = FontLibrary::Instance();
+  const Font* font = Font::Default();
+  auto idle = [&](uint64_t frames) {
+    for (uint64_t i = 0; i < frames; ++i) lib.BeginFrame();
+  };
+  idle(FontLibrary::kIdleFrames + 16);
+  ASSERT_EQ(lib.openFaces(), 0);
+  const float lineAt40 = lib.LineHeight(font, 40);
+  struct Case {
+    const char* what;
+    int firstSize, sizes;  // pixel sizes firstSize, firstSize + 1, ...
+    bool allEachFrame;     // all drawn in every frame, or one a frame (a label that pops)
+    int frames;
+    int openAfter;         // open sizes after the frames and 32 more that draw nothing
+  } cases[] = {
+      {"a steady screen: ten sizes drawn every frame", 20, 10, true, 200, FontLibrary::kSpareSizes},
+      {"a label popping through 40 sizes, one a frame", 30, 40, false, 40, FontLibrary::kSpareSizes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    idle(FontLibrary::kIdleFrames + 16);
+    int most = 0;
+    for (int f = 0; f < c.frames; ++f) {
+      lib.BeginFrame();
+      for (int k = 0; k < c.sizes; ++k)
+        if (c.allEachFrame || k == f % c.sizes) lib.LineHeight(font, c.firstSize + k);
+      most = std::max(most, lib.openFaces());
+    }
+    if (c.allEachFrame) {
+      EXPECT_EQ(most, c.sizes) << "nothing in use is closed";
+    } else {
+      EXPECT_LE(most, static_cast<int>(FontLibrary::kRecentFrames) + 1 + FontLibrary::kSpareSizes + 1);
+    }
+    idle(32);
+    EXPECT_EQ(lib.openFaces(), c.openAfter);
+    idle(FontLibrary::kIdleFrames + 16);
+    EXPECT_EQ(lib.openFaces(), 0);
+  }
+  EXPECT_FLOAT_EQ(lib.LineHeight(font, 40), lineAt40) << "opened again, the same face";
 }
 
 TEST_F(MediaText, LayoutAlignsAndWrapsInsideTheRectangle) {

@@ -34,9 +34,47 @@ FontLibrary::~FontLibrary() {
   g_library = nullptr;
   for (auto& [file, byIndex] : faces_) {
     for (auto& [index, state] : byIndex)
-      for (auto& [size, f] : state.sizes) TTF_CloseFont(f);
+      for (auto& [size, s] : state.sizes)
+        if (s.font) TTF_CloseFont(s.font);
   }
 }
+
+void FontLibrary::BeginFrame() {
+  ++tick_;
+  if (tick_ % 16 != 0) return;
+  for (auto& [file, byIndex] : faces_) {
+    for (auto& [index, state] : byIndex) {
+      for (auto& [size, s] : state.sizes)
+        if (s.font && s.lastUsed + kIdleFrames < tick_) Close(s);
+      CloseSpareSizes(state);
+    }
+  }
+}
+
+void FontLibrary::Close(Sized& s) {
+  for (FaceListener* l : listeners_) l->FaceClosing(s.font, s.key);
+  TTF_CloseFont(s.font);
+  s.font = nullptr;
+  --open_;
+}
+
+void FontLibrary::CloseSpareSizes(FaceState& state) {
+  for (;;) {
+    Sized* oldest = nullptr;
+    int spare = 0;
+    for (auto& [size, s] : state.sizes) {
+      if (!s.font || s.lastUsed + kRecentFrames >= tick_) continue;
+      ++spare;
+      if (!oldest || s.lastUsed < oldest->lastUsed) oldest = &s;
+    }
+    if (spare <= kSpareSizes) return;
+    Close(*oldest);
+  }
+}
+
+void FontLibrary::AddListener(FaceListener* listener) { listeners_.push_back(listener); }
+
+void FontLibrary::RemoveListener(FaceListener* listener) { std::erase(listeners_, listener); }
 
 FontLibrary& FontLibrary::Instance() {
   static FontLibrary lib;
@@ -61,7 +99,11 @@ TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
   FaceState& state = fileIt->second[face.index];
   if (state.failed) return nullptr;
   auto& sizes = state.sizes;
-  if (auto it = sizes.find(pixelSize); it != sizes.end()) return it->second;
+  auto it = sizes.find(pixelSize);
+  if (it != sizes.end() && it->second.font) {
+    it->second.lastUsed = tick_;
+    return it->second.font;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(face.file, ec)) {
     state.failed = true;
@@ -83,7 +125,12 @@ TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
     media::LogErrorOnce("font:" + face.file, "font " + face.file + " does not load: " + TTF_GetError());
     return nullptr;
   }
-  sizes[pixelSize] = f;
+  if (it == sizes.end()) it = sizes.emplace(pixelSize, Sized{nullptr, 0, nextKey_++}).first;
+  it->second.font = f;
+  it->second.lastUsed = tick_;
+  ++open_;
+  for (FaceListener* l : listeners_) l->FaceOpened(f, it->second.key);
+  CloseSpareSizes(state);
   return f;
 }
 

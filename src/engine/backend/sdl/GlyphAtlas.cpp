@@ -4,12 +4,32 @@
 
 namespace hoist::backend {
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {}
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {
+  FontLibrary::Instance().AddListener(this);
+}
 
 GlyphAtlas::~GlyphAtlas() {
+  if (FontLibrary* lib = FontLibrary::Existing()) lib->RemoveListener(this);
   for (PageState& p : pages_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
   }
+}
+
+void GlyphAtlas::FaceClosing(const TTF_Font* font, uint64_t key) {
+  auto node = glyphs_.extract(font);
+  if (!node.empty()) closed_[key] = std::move(node.mapped());
+}
+
+void GlyphAtlas::FaceOpened(const TTF_Font* font, uint64_t key) {
+  auto node = closed_.extract(key);
+  if (!node.empty()) glyphs_[font] = std::move(node.mapped());
+}
+
+size_t GlyphAtlas::glyphCount() const {
+  size_t n = 0;
+  for (const auto& [font, glyphs] : glyphs_) n += glyphs.size();
+  for (const auto& [key, glyphs] : closed_) n += glyphs.size();
+  return n;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& page, SDL_Rect& at) {

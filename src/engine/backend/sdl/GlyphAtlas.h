@@ -1,13 +1,17 @@
 #pragma once
 // Glyph pictures packed into a few large textures, one set per font face and pixel size. A glyph is drawn
 // into the atlas the first time it is shown; after that, showing it (a changing number, say) only draws
-// a quad from an existing texture.
+// a quad from an existing texture. When the font library closes a face's size that was not used for a while,
+// its glyphs are set aside under the face's lasting key and taken back when it opens again: they keep their
+// places in the pages and are not drawn a second time.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/backend/sdl/FontLibrary.h"
 
 namespace hoist::backend {
 
@@ -17,7 +21,7 @@ struct AtlasGlyph {
   float advance = 0;          // pen advance in pixels
 };
 
-class GlyphAtlas {
+class GlyphAtlas final : public FaceListener {
 public:
   explicit GlyphAtlas(SDL_Renderer* renderer, int pageSize = 1024);
   ~GlyphAtlas();
@@ -31,6 +35,10 @@ public:
   int pageCount() const { return static_cast<int>(pages_.size()); }
   int pageSize() const { return pageSize_; }
   int texturesCreated() const { return created_; }
+  size_t glyphCount() const;  // glyphs known, of open and closed faces
+
+  void FaceClosing(const TTF_Font* font, uint64_t key) override;
+  void FaceOpened(const TTF_Font* font, uint64_t key) override;
 
 private:
   struct PageState {
@@ -42,7 +50,9 @@ private:
   SDL_Renderer* renderer_;
   int pageSize_;
   std::vector<PageState> pages_;
-  std::unordered_map<const TTF_Font*, std::unordered_map<uint64_t, AtlasGlyph>> glyphs_;
+  using FaceGlyphs = std::unordered_map<uint64_t, AtlasGlyph>;
+  std::unordered_map<const TTF_Font*, FaceGlyphs> glyphs_;
+  std::unordered_map<uint64_t, FaceGlyphs> closed_;  // by the library's key of a closed face
   int created_ = 0;
 };
 

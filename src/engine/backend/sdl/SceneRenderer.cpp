@@ -628,6 +628,7 @@ void SceneRenderer::Record(Scene& scene) {
   const size_t page = static_cast<size_t>(atlas_.pageSize());
   textures_.SetReservedBytes(heldTextureBytes_ + static_cast<size_t>(atlas_.pageCount()) * page * page * 4);
   textures_.BeginFrame();
+  FontLibrary::Instance().BeginFrame();
   SetClip(nullptr);
   Camera* cam = Camera::main();
   world_.clear();

@@ -73,6 +73,7 @@ public:
   // Textures made over the renderer's life: sprite rasters and glyph pages.
   int texturesCreated() const { return textures_.texturesCreated() + atlas_.texturesCreated(); }
   TextureCache& textures() { return textures_; }
+  const GlyphAtlas& glyphs() const { return atlas_; }
   // Bytes of every texture the renderer holds: sprite rasters and glyph pages.
   size_t textureBytes() const;  // the cache's, the glyph pages' and the held bytes below
   // Textures its owner holds (the frame target): they count against the texture budget too.
