@@ -3,6 +3,7 @@
 // (sprites off the screen, the world under an opaque cover).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -20,6 +23,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -280,6 +284,39 @@ TEST_F(MediaTextureCache, TexturesNotDrawnLatelyHoldAtMostAFewMegabytes) {
   EXPECT_EQ(cache.rastersMade(), made + 1);
   EXPECT_EQ(cache.textureBytes(), small + 3 * one);
   EXPECT_EQ(cache.idleBytes(), one);  // left[2], still idle
+}
+
+// Glyph pages are as low as the text is drawn small (a 540x960 window draws it at half size): the width and
+// every glyph's place stay, and the page's last row stays clear. The height is fixed by the first page.
+TEST_F(MediaTextureCache, GlyphPagesAreAsLowAsTheTextIsDrawnSmall) {
+  using hoist::backend::AtlasGlyph;
+  using hoist::backend::FontLibrary;
+  using hoist::backend::GlyphAtlas;
+  TTF_Font* face = FontLibrary::Instance().OpenFace(Font::Default()->faces[0], 200);
+  ASSERT_NE(face, nullptr);
+  struct Case {
+    float scale;
+    int height;
+  } cases[] = {{1.0f, 1024}, {0.5f, 512}, {0.6f, 1024}, {0.3f, 512}, {0.25f, 256}, {0.1f, 256}, {0.0f, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    GlyphAtlas atlas(renderer());
+    atlas.SetDrawnScale(c.scale);
+    EXPECT_EQ(atlas.pageSize(), 1024);
+    EXPECT_EQ(atlas.pageHeight(), c.height);
+    EXPECT_EQ(atlas.pageBytes(), size_t{1024} * static_cast<size_t>(c.height) * 4);
+    // Big glyphs, one shelf after another, until one needs a second page.
+    int lowest = 0;
+    for (char32_t cp = U'A'; cp <= U'Z'; ++cp) {
+      const AtlasGlyph& g = atlas.Get(face, 200, cp);
+      ASSERT_GE(g.page, 0);
+      if (g.page == 0) lowest = std::max(lowest, g.src.y + g.src.h);
+    }
+    EXPECT_EQ(atlas.pageCount() > 1, c.height < 1024) << "26 glyphs of 200 pixels fill four shelves";
+    EXPECT_LE(lowest, c.height < 1024 ? c.height - 1 : c.height) << "the last row of a lower page stays clear";
+    atlas.SetDrawnScale(1.0f);
+    EXPECT_EQ(atlas.pageHeight(), c.height) << "pages made keep their height";
+  }
 }
 
 TEST_F(MediaTextureCache, APrefetchedPictureCostsItsFrameNoRasterising) {

@@ -4,7 +4,8 @@
 
 namespace hoist::backend {
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize)
+    : renderer_(renderer), pageSize_(pageSize), pageHeight_(pageSize) {
   FontLibrary::Instance().AddListener(this);
 }
 
@@ -32,15 +33,25 @@ size_t GlyphAtlas::glyphCount() const {
   return n;
 }
 
+void GlyphAtlas::SetDrawnScale(float scale) {
+  if (!pages_.empty() || !(scale > 0)) return;
+  int h = pageSize_;
+  while (h > pageSize_ / 4 && static_cast<float>(h / 2) >= static_cast<float>(pageSize_) * scale) h /= 2;
+  pageHeight_ = std::max(h, 1);
+}
+
 bool GlyphAtlas::Place(int w, int h, int& page, SDL_Rect& at) {
-  if (w > pageSize_ || h > pageSize_) return false;
+  // A page lower than it is wide keeps its last row clear: sampling just below a glyph there finds clear
+  // pixels, as it does on a full page, not the glyph's own edge repeated.
+  const int usable = pageHeight_ < pageSize_ ? pageHeight_ - 1 : pageHeight_;
+  if (w > pageSize_ || h > usable) return false;
   auto fits = [&](PageState& p) {
     if (p.shelfX + w > pageSize_) {  // next shelf
       p.shelfY += p.shelfH + 1;
       p.shelfX = 0;
       p.shelfH = 0;
     }
-    if (p.shelfY + h > pageSize_) return false;
+    if (p.shelfY + h > usable) return false;
     at = {p.shelfX, p.shelfY, w, h};
     p.shelfX += w + 1;
     p.shelfH = std::max(p.shelfH, h);
@@ -51,13 +62,13 @@ bool GlyphAtlas::Place(int w, int h, int& page, SDL_Rect& at) {
     return true;
   }
   PageState p;
-  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
+  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageHeight_);
   if (!p.texture) return false;
   ++created_;
   SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
   {
     // Start from transparent pixels: a static texture's first contents are undefined.
-    std::vector<uint32_t> clear(static_cast<size_t>(pageSize_) * static_cast<size_t>(pageSize_), 0);
+    std::vector<uint32_t> clear(static_cast<size_t>(pageSize_) * static_cast<size_t>(pageHeight_), 0);
     SDL_UpdateTexture(p.texture, nullptr, clear.data(), pageSize_ * 4);
   }
   pages_.push_back(p);

@@ -33,7 +33,14 @@ public:
   const AtlasGlyph& Get(TTF_Font* face, int pixelSize, char32_t cp);
   SDL_Texture* Page(int page) const { return pages_[static_cast<size_t>(page)].texture; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
-  int pageSize() const { return pageSize_; }
+  int pageSize() const { return pageSize_; }      // a page's width
+  int pageHeight() const { return pageHeight_; }  // pageSize, or less when the text is drawn smaller
+  size_t pageBytes() const { return static_cast<size_t>(pageSize_) * static_cast<size_t>(pageHeight_) * 4; }
+  // Text drawn at `scale` of its logical size (a 540x960 window shows the 1080x1920 frame at half size) has
+  // glyphs that much smaller, so pages are that much lower: pageSize x pageSize rounded up to a power of two,
+  // at least a quarter of pageSize. Only before the first page is made. The width stays, and so does every
+  // glyph's place while it fits; the last row of a lower page stays clear, as the rows below it would be.
+  void SetDrawnScale(float scale);
   int texturesCreated() const { return created_; }
   size_t glyphCount() const;  // glyphs known, of open and closed faces
 
@@ -49,6 +56,7 @@ private:
 
   SDL_Renderer* renderer_;
   int pageSize_;
+  int pageHeight_;
   std::vector<PageState> pages_;
   using FaceGlyphs = std::unordered_map<uint64_t, AtlasGlyph>;
   std::unordered_map<const TTF_Font*, FaceGlyphs> glyphs_;

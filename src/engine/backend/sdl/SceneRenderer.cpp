@@ -434,6 +434,7 @@ void SceneRenderer::DrawText(const Text& t) {
   const Font* font = t.drawnFont();
   FontLibrary& lib = FontLibrary::Instance();
   const float inv = 1.0f / scale, page = static_cast<float>(atlas_.pageSize()), h = static_cast<float>(size_.y);
+  const float pageH = static_cast<float>(atlas_.pageHeight());
 
   // Faces of the chain have their own ascents: glyphs from a fallback face sit on the first face's baseline.
   const float lineAscent = lib.Ascent(font, px);
@@ -457,8 +458,8 @@ void SceneRenderer::DrawText(const Text& t) {
       SDL_Color col = ToSdl(c);
       float x0 = r.x + penX * inv + offset.x, y0 = r.yMax() - (g.lineTop + dy) * inv + offset.y;
       float x1 = x0 + static_cast<float>(ag.src.w) * inv, y1 = y0 - static_cast<float>(ag.src.h) * inv;
-      float u0 = static_cast<float>(ag.src.x) / page, v0 = static_cast<float>(ag.src.y) / page;
-      float u1 = static_cast<float>(ag.src.x + ag.src.w) / page, v1 = static_cast<float>(ag.src.y + ag.src.h) / page;
+      float u0 = static_cast<float>(ag.src.x) / page, v0 = static_cast<float>(ag.src.y) / pageH;
+      float u1 = static_cast<float>(ag.src.x + ag.src.w) / page, v1 = static_cast<float>(ag.src.y + ag.src.h) / pageH;
       int base = static_cast<int>(b.vertices.size());
       auto put = [&](float x, float y, float u, float v) {
         Vector3 p = m.MultiplyPoint(Vector3(x, y, 0));
@@ -625,8 +626,8 @@ void SceneRenderer::Record(Scene& scene) {
   list_.Begin(targetSize(), outputScale_);
   clipOn_ = false;
   trimOn_ = false;
-  const size_t page = static_cast<size_t>(atlas_.pageSize());
-  textures_.SetReservedBytes(heldTextureBytes_ + static_cast<size_t>(atlas_.pageCount()) * page * page * 4);
+  atlas_.SetDrawnScale(outputScale_);
+  textures_.SetReservedBytes(heldTextureBytes_ + static_cast<size_t>(atlas_.pageCount()) * atlas_.pageBytes());
   textures_.BeginFrame();
   FontLibrary::Instance().BeginFrame();
   SetClip(nullptr);
@@ -665,8 +666,7 @@ void SceneRenderer::Record(Scene& scene) {
 }
 
 size_t SceneRenderer::textureBytes() const {
-  const size_t page = static_cast<size_t>(atlas_.pageSize());
-  return textures_.textureBytes() + static_cast<size_t>(atlas_.pageCount()) * page * page * 4 + heldTextureBytes_;
+  return textures_.textureBytes() + static_cast<size_t>(atlas_.pageCount()) * atlas_.pageBytes() + heldTextureBytes_;
 }
 
 void SceneRenderer::PrefetchScene(Scene& scene, const Camera* cam) {
@@ -703,7 +703,7 @@ void SceneRenderer::PrefetchScene(Scene& scene, const Camera* cam) {
 void SceneRenderer::DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color) {
   const Font* font = Font::Default();
   FontLibrary& lib = FontLibrary::Instance();
-  const float page = static_cast<float>(atlas_.pageSize());
+  const float page = static_cast<float>(atlas_.pageSize()), pageH = static_cast<float>(atlas_.pageHeight());
   SDL_Color col = ToSdl(color);
   float pen = x;
   size_t i = 0;
@@ -716,8 +716,8 @@ void SceneRenderer::DrawLabel(std::string_view text, float x, float y, int pixel
       if (static_cast<size_t>(ag.page) >= pages_.size()) pages_.resize(static_cast<size_t>(ag.page) + 1);
       PageBatch& b = pages_[static_cast<size_t>(ag.page)];
       float x1 = pen + static_cast<float>(ag.src.w), y1 = y + static_cast<float>(ag.src.h);
-      float u0 = static_cast<float>(ag.src.x) / page, v0 = static_cast<float>(ag.src.y) / page;
-      float u1 = static_cast<float>(ag.src.x + ag.src.w) / page, v1 = static_cast<float>(ag.src.y + ag.src.h) / page;
+      float u0 = static_cast<float>(ag.src.x) / page, v0 = static_cast<float>(ag.src.y) / pageH;
+      float u1 = static_cast<float>(ag.src.x + ag.src.w) / page, v1 = static_cast<float>(ag.src.y + ag.src.h) / pageH;
       int base = static_cast<int>(b.vertices.size());
       b.vertices.push_back(SDL_Vertex{SDL_FPoint{pen, y}, col, SDL_FPoint{u0, v0}});
       b.vertices.push_back(SDL_Vertex{SDL_FPoint{x1, y}, col, SDL_FPoint{u1, v0}});
