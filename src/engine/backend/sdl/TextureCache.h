@@ -48,12 +48,12 @@ public:
   static constexpr uint64_t kIdleFrames = 2400;
   // Bytes of prefetched pictures not drawn yet, from the request until the first draw.
   static constexpr size_t kAheadBytes = size_t{8} << 20;
-  // Textures not drawn in the last kRecentFrames frames (2 s at 80 frames a second) hold at most kIdleBytes
+  // Textures not drawn in the last kRecentFrames frames (half a second at 80 a second) hold at most kIdleBytes
   // between them; over that, the least recently drawn go first. A screen that was left (a mode after its
   // game, the menu during one) keeps only its latest pictures, so the working set stays near what one screen
   // draws instead of the sum of every screen seen in the last half minute. Prefetched pictures not drawn yet
   // are not counted here (kAheadBytes holds them).
-  static constexpr uint64_t kRecentFrames = 160;
+  static constexpr uint64_t kRecentFrames = 40;
   static constexpr size_t kIdleBytes = size_t{6} << 20;
 
   // `screen` caps raster sizes (0 x 0: only the 4096-pixel limit).
