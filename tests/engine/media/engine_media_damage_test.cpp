@@ -210,6 +210,13 @@ TEST(MediaDamage, AFlatSkyComposedIntoOneColumnGivesTheSamePixels) {
       ASSERT_EQ(DifferingRows(ReadTarget(r, kept, w, h), ReadTarget(r, whole, w, h), w, h, first), 0)
           << "frame " << f << ": rows differ from row " << first;
     }
+    // The column is kept while its draws stand still, and made again when the targets lost their pixels
+    // (a phone's GL context coming back).
+    SDL_SetRenderTarget(r, whole);
+    const double steady = sr->Finish(false).pixels;
+    sr->TargetsLost();
+    EXPECT_GT(sr->Finish(false).pixels, steady);
+    EXPECT_EQ(sr->Finish(false).pixels, steady);
     SDL_SetRenderTarget(r, nullptr);
     SDL_DestroyTexture(kept);
     SDL_DestroyTexture(whole);

@@ -437,7 +437,7 @@ bool DrawList::ComposeRows(SDL_Renderer* r, size_t begin, size_t end, double& pi
   key.Word(static_cast<uint64_t>(target_.y) | static_cast<uint64_t>(target_.x) << 32);
   key.Word(generation_);
   for (size_t k = begin; k < end; ++k) key.Word(cmds_[k].hash);
-  if (rows_ && key.h == rowsKey_) return true;
+  if (rows_ && rowsHeld_ && key.h == rowsKey_) return true;
   if (!rows_) {
     rows_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kRowsWidth, target_.y);
     if (!rows_) return false;
@@ -465,6 +465,7 @@ bool DrawList::ComposeRows(SDL_Renderer* r, size_t begin, size_t end, double& pi
   SDL_RenderSetScale(r, sx, sy);
   SDL_RenderSetViewport(r, &viewport);
   rowsKey_ = key.h;
+  rowsHeld_ = true;
   return true;
 }
 

@@ -91,6 +91,8 @@ public:
   ReplayResult Replay(SDL_Renderer* renderer, bool damageOnly);
   // The recorded frame becomes the last frame, the next one's measure.
   void Remember();
+  // The render targets lost their pixels (a phone's GL context came back): the sky column is made again.
+  void TargetsLost() { rowsHeld_ = false; }
   // Textures were destroyed since the last frame (a new texture may take an old one's address, with other
   // pixels): the number only grows; a change draws the next frame whole.
   void SetTextureGeneration(uint64_t generation) { generation_ = generation; }
@@ -153,6 +155,7 @@ private:
   SDL_Renderer* rowsRenderer_ = nullptr;
   int rowsHeight_ = 0;
   uint64_t rowsKey_ = 0;
+  bool rowsHeld_ = false;  // the column holds what rowsKey_ says
 };
 
 }  // namespace hoist::backend

@@ -63,6 +63,8 @@ public:
   FrameChange Compare();
   ReplayResult Finish(bool damageOnly);
   void Remember() { list_.Remember(); }
+  // The render targets lost their pixels: what is kept in them is made again.
+  void TargetsLost() { list_.TargetsLost(); }
   // A line of text at a screen position (logical pixels from the top-left), for the frame-time overlay;
   // recorded into the frame after Record.
   void DrawLabel(std::string_view text, float x, float y, int pixelSize, Color color);

@@ -252,6 +252,7 @@ void SdlBackend::PollEvents(std::vector<hoist::InputEvent>& out) {
         // The targets lost their pixels: the next frame is drawn whole and shown.
         canvasHolds_ = false;
         windowStale_ = true;
+        if (scene_) scene_->TargetsLost();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
