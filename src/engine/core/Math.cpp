@@ -79,13 +79,13 @@ Matrix4x4 Matrix4x4::TRS(Vector3 p, Vector3 e, Vector3 s) {
 }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+  // A row's four columns in one go, each the same sum in the same order as alone; the translation column
+  // then adds this matrix's own.
   Matrix4x4 r;
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float v = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
-      if (j == 3) v += m[i][3];
-      r.m[i][j] = v;
-    }
+    const float a = m[i][0], b = m[i][1], c = m[i][2];
+    for (int j = 0; j < 4; ++j) r.m[i][j] = a * o.m[0][j] + b * o.m[1][j] + c * o.m[2][j];
+    r.m[i][3] += m[i][3];
   }
   return r;
 }

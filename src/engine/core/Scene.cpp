@@ -268,8 +268,12 @@ template <class Call> void Scene::RunPhase(std::vector<Component*>& list, PhaseR
     runs.size = n;
   }
   size_t next = 0;  // the first index not visited yet
-  for (const uint32_t i : runs.at) {
+  const size_t count = runs.at.size();
+  for (size_t k = 0; k < count; ++k) {
     if (runs.flags != Component::runFlags_) break;
+    // The components live apart in memory: the one after next is fetched while this one runs.
+    if (k + 2 < count) __builtin_prefetch(list[runs.at[k + 2]]);
+    const uint32_t i = runs.at[k];
     call(list[i]);
     next = i + 1;
   }

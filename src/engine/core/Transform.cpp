@@ -21,9 +21,10 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
+// A dirty transform has only dirty ones below it (a transform is cleaned after its parents, and turns
+// dirty with all that is clean below it), so a change to one that is dirty already has nothing to mark.
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
-  dirty_ = false;  // force propagation to the children
   MarkDirty();
 }
 
@@ -35,7 +36,6 @@ void Transform::SetPosition(Vector3 worldPosition) {
 
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
   localEuler_ = degrees;
-  dirty_ = false;
   MarkDirty();
 }
 
@@ -52,7 +52,6 @@ void Transform::SetEulerAngles(Vector3 degrees) {
 
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
-  dirty_ = false;
   MarkDirty();
 }
 

@@ -48,8 +48,24 @@ Text* TextFit::text() {
   return text_;
 }
 
+namespace {
+
+// a == b; a label's text is a few words, compared in place rather than through a library call.
+bool SameText(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 64) return a == b;
+  const char* x = a.data();
+  const char* y = b.data();
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 bool TextFit::Unchanged(const Text& t) const {
-  return settled_.valid && t.text == drawn_ && settled_.lives == Component::livesVersion() &&
+  return settled_.valid && SameText(t.text, drawn_) && settled_.lives == Component::livesVersion() &&
          settled_.runs == Component::runFlagsVersion() && settled_.layout == RectTransform::layoutVersion() &&
          settled_.parenting == Transform::parentingVersion() && settled_.population == Canvas::populationVersion() &&
          settled_.screenW == Screen::width() && settled_.screenH == Screen::height() &&
