@@ -124,8 +124,9 @@ bool UiManager::pauseScreenShown() const { return pauseScreen_ && pauseScreen_->
 
 void UiManager::RefreshPauseControl() {
   GameManager* gm = GameManager::instance;
-  GameObject* game = sundries.objectTeam.Get("Panel", "Game");
-  const bool show = gm && gm->gameState == GameState::Run && !gm->isPaused() && game && game->activeInHierarchy();
+  GameObject* game = nullptr;  // looked up only in a game under way
+  const bool show = gm && gm->gameState == GameState::Run && !gm->isPaused() &&
+                    (game = sundries.objectTeam.Get("Panel", "Game")) && game->activeInHierarchy();
   GameObject* control = PauseControl();
   if (control->activeSelf() != show) control->SetActive(show);
   if (show) control->transform()->SetAsLastSibling();
@@ -136,15 +137,22 @@ bool UiManager::HandlePauseKeys(bool backKey) {
   if (!gm) return false;
   // Only play pauses: the settlement and the revive offer (the rhythm and bar games keep the state at Run
   // behind them) have their own buttons, and leaving from a pause there would forfeit their payout.
-  GameObject* game = sundries.objectTeam.Get("Panel", "Game");
-  const bool playing = game && game->activeInHierarchy();
-  if (Input::GetKeyDown(kFocusLostKey) && playing) gm->PauseGame();
+  // Whether the game panel is up, looked at once and only when a key asks.
+  int playingSeen = -1;
+  auto playing = [&] {
+    if (playingSeen < 0) {
+      GameObject* game = sundries.objectTeam.Get("Panel", "Game");
+      playingSeen = game && game->activeInHierarchy() ? 1 : 0;
+    }
+    return playingSeen == 1;
+  };
+  if (Input::GetKeyDown(kFocusLostKey) && playing()) gm->PauseGame();
   if (!backKey) return false;
   if (gm->isPaused()) {  // the back key on the pause screen resumes, as its first button does
     gm->ResumeGame();
     return true;
   }
-  if (gm->gameState == GameState::Run && playing && popupNameList.empty()) {
+  if (gm->gameState == GameState::Run && playing() && popupNameList.empty()) {
     gm->PauseGame();
     return gm->isPaused();
   }

@@ -19,6 +19,10 @@ namespace {
 constexpr int kNoTarget = std::numeric_limits<int>::min();
 constexpr int kMaxLoopsPerStep = 4;  // a huge step still delivers each event a bounded number of times
 
+// std::floor of a state's normalised time: in play it is at least 0 and far below 2^23, where dropping the
+// fraction is exact and needs no library call.
+float WholePlays(float x) { return x >= 0 && x < 8388608.f ? static_cast<float>(static_cast<int32_t>(x)) : std::floor(x); }
+
 const std::string& EmptyName() {
   static const std::string empty;
   return empty;
@@ -292,10 +296,11 @@ void Animator::CollectEvents(float from, float to) {
     CollectEventsOf(clip, from * len, std::min(to, 1.f) * len, fresh_);
     return;
   }
-  double k0 = std::floor(from), k1 = std::floor(to);
+  const float firstPlay = WholePlays(from);
+  double k0 = firstPlay, k1 = WholePlays(to);
   if (k1 - k0 > kMaxLoopsPerStep) k0 = k1 - kMaxLoopsPerStep;
   for (double k = k0; k <= k1; k += 1) {
-    bool first = k == std::floor(from);
+    bool first = k == firstPlay;
     float lo = first ? static_cast<float>(from - k) * len : 0.f;
     float hi = k == k1 ? static_cast<float>(to - k) * len : len;
     CollectEventsOf(clip, lo, hi, first ? fresh_ : true);
@@ -374,15 +379,20 @@ void Animator::Advance(float seconds) {
       }
     }
     if (!fired && !waited) quiet_ = {valuesVersion_, state_, built_};
+    if (fired) {
+      ApplyPose();
+      Deliver();
+      return;
+    }
   }
-  ApplyPose();
+  ApplyPose(true);  // the state's weights were worked out above and nothing changed them
   Deliver();
 }
 
-void Animator::ApplyPose() {
+void Animator::ApplyPose(bool weightsFresh) {
   if (!built_ || state_ < 0) return;
   const AnimatorState& s = built_->states[static_cast<size_t>(state_)];
-  Weights(s);
+  if (!weightsFresh) Weights(s);
   const size_t channels = s.channels.size();
   for (size_t ch = 0; ch < channels; ++ch) {
     accum_[ch] = Vector3();
@@ -393,7 +403,7 @@ void Animator::ApplyPose() {
     float w = weights_[m];
     if (w <= 0 && s.motions.size() > 1) continue;
     const AnimationClip& clip = *s.motions[m].clip;
-    float t = clip.loop ? (norm_ - std::floor(norm_)) * clip.length : std::min(norm_, 1.f) * clip.length;
+    float t = clip.loop ? (norm_ - WholePlays(norm_)) * clip.length : std::min(norm_, 1.f) * clip.length;
     for (size_t k = 0; k < clip.tracks.size(); ++k) {
       const ClipTrack& track = clip.tracks[k];
       size_t ch = static_cast<size_t>(s.motions[m].trackChannel[k]);

@@ -98,7 +98,8 @@ private:
   bool ConditionsHold(const AnimatorTransition& t) const;
   void CollectEvents(float from, float to);
   void CollectEventsOf(const AnimationClip& clip, float from, float to, bool includeStart);
-  void ApplyPose();
+  // Poses the object from the current state; `weightsFresh`: Weights already ran for it (Advance).
+  void ApplyPose(bool weightsFresh = false);
   void Deliver();
   int Param(std::string_view name, AnimatorParameterType type, const char* what) const;
 

@@ -52,6 +52,7 @@ void Transform::SetEulerAngles(Vector3 degrees) {
 
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
+  ++scaleVersion_;
   MarkDirty();
 }
 
@@ -95,6 +96,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   else if (scene) scene->AddRoot(this);
   TreeChanged();
   ++parentingVersion_;
+  ++scaleVersion_;
   if (worldPositionStays) {
     Vector3 above = parent_ ? parent_->eulerAngles() : Vector3();
     localEuler_ = worldEuler - above;

@@ -51,6 +51,9 @@ public:
   // Grows whenever an object moves to another parent (SetParent, DetachChildren): what a component found
   // among its ancestors stays true until then. Creating and destroying objects do not move those that stay.
   static uint64_t parentingVersion() { return parentingVersion_; }
+  // Grows whenever any transform's scale is set or any transform changes parent: the scales up every tree
+  // (lossyScale) stand still while it does.
+  static uint64_t scaleVersion() { return scaleVersion_; }
   Transform* GetChild(int index) const;  // null when out of range
   const std::vector<Transform*>& children() const { return children_; }
   // Relative path "a/b/c" of descendants by name; at each step the first child with the name wins.
@@ -103,4 +106,5 @@ private:
   static inline uint64_t stamps_ = 0;
   static inline uint64_t treeVersion_ = 0;
   static inline uint64_t parentingVersion_ = 0;
+  static inline uint64_t scaleVersion_ = 0;
 };

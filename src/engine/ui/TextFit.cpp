@@ -69,8 +69,9 @@ bool TextFit::Unchanged(const Text& t) const {
          settled_.runs == Component::runFlagsVersion() && settled_.layout == RectTransform::layoutVersion() &&
          settled_.parenting == Transform::parentingVersion() && settled_.population == Canvas::populationVersion() &&
          settled_.screenW == Screen::width() && settled_.screenH == Screen::height() &&
-         settled_.own == t.transform()->placementStamp() &&
-         settled_.top == (settled_.canvas ? settled_.canvas->transform()->placementStamp() : 0);
+         (settled_.scales == Transform::scaleVersion() ||
+          (settled_.own == t.transform()->placementStamp() &&
+           settled_.top == (settled_.canvas ? settled_.canvas->transform()->placementStamp() : 0)));
 }
 
 void TextFit::Settle(const Text& t) {
@@ -80,6 +81,7 @@ void TextFit::Settle(const Text& t) {
   settled_.layout = RectTransform::layoutVersion();
   settled_.parenting = Transform::parentingVersion();
   settled_.population = Canvas::populationVersion();
+  settled_.scales = Transform::scaleVersion();
   settled_.screenW = Screen::width();
   settled_.screenH = Screen::height();
   settled_.own = t.transform()->placementStamp();

@@ -44,10 +44,10 @@ private:
   // What the last look saw, so that a label whose text, box and scale cannot have changed costs a few
   // compares: the versions every input of the box, the canvas and the scale follows (components made,
   // freed, started, enabled or destroyed; anchors and sizes; parents; canvases; the screen), and the
-  // placement stamps of the label and its canvas.
+  // placement stamps of the label and its canvas, looked at only when some scale was set.
   struct {
     bool valid = false;
-    uint64_t lives = 0, runs = 0, layout = 0, parenting = 0, population = 0, own = 0, top = 0;
+    uint64_t lives = 0, runs = 0, layout = 0, parenting = 0, population = 0, scales = 0, own = 0, top = 0;
     int screenW = 0, screenH = 0;
     const Canvas* canvas = nullptr;
   } settled_;
