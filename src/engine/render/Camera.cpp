@@ -49,8 +49,9 @@ Camera::ScreenMapping Camera::screenMapping() const {
   ScreenMapping m;
   m.centre = transform()->position();
   const float a = -transform()->eulerAngles().z * Mathf::Deg2Rad;
-  m.cosA = std::cos(a);
-  m.sinA = std::sin(a);
+  // An upright camera (the usual one) takes cosine 1 and sine 0 of its sign, what the library returns.
+  m.cosA = a == 0 ? 1.f : std::cos(a);
+  m.sinA = a == 0 ? a : std::sin(a);
   m.halfHeight = orthographicSize != 0 ? orthographicSize : 1e-6f;
   m.aspect = aspect();
   m.pixelWidth = static_cast<float>(pixelWidth());

@@ -119,3 +119,29 @@ TEST_F(Placement, ThePlacementStampChangesWithEveryChangeAtOrAboveTheTransformAn
     EXPECT_NE(grandchild->placementStamp(), other->placementStamp()) << "no two transforms share one";
   }
 }
+
+// The scale version stands still unless some scale is set or some transform changes parent: what is worked
+// out from the scales up a tree (a label's size on its canvas) is kept while it does.
+TEST_F(Placement, TheScaleVersionGrowsWithEveryScaleSetAndEveryNewParentOnly) {
+  Transform* other = scene.CreateObject("Other")->transform();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool grows;
+  };
+  const Case cases[] = {
+      {"a move", [&] { child->SetLocalPosition({4, 0, 0}); }, false},
+      {"a turn", [&] { parent->SetLocalEulerAngles({0, 0, 30}); }, false},
+      {"reading the scales", [&] { (void)child->lossyScale(); }, false},
+      {"a scale", [&] { parent->SetLocalScale({3, 3, 1}); }, true},
+      {"the same scale again", [&] { parent->SetLocalScale({3, 3, 1}); }, true},
+      {"a new parent", [&] { child->SetParent(other, true); }, true},
+      {"a new parent keeping the local values", [&] { child->SetParent(parent, false); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t before = Transform::scaleVersion();
+    c.change();
+    EXPECT_EQ(Transform::scaleVersion() != before, c.grows);
+  }
+}
