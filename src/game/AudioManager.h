@@ -80,6 +80,11 @@ private:
   void StepMusic(float seconds);
   void StepRhythmHits();
   int hitCounts_[3] = {-1, -1, -1};  // the rhythm game's Good, Perfect and Miss counts at the last look
+  // The current mode as the rhythm game (null when it is another), worked out again only when the mode
+  // or the components change.
+  const void* rhythmOf_ = nullptr;
+  uint64_t rhythmLives_ = ~0ull;
+  class Mode_Rhythm_0* rhythm_ = nullptr;
 
   MusicSlot slots_[2];
   int in_ = -1;         // the slot that fades in (or plays); every other one fades out

@@ -68,7 +68,13 @@ void AudioManager::Update() {
 // is judged sounds the same.
 void AudioManager::StepRhythmHits() {
   GameManager* gm = GameManager::instance;
-  auto* rhythm = gm ? dynamic_cast<Mode_Rhythm_0*>(gm->currentMode) : nullptr;
+  Mode_Base* mode = gm ? gm->currentMode : nullptr;
+  if (mode != rhythmOf_ || Component::livesVersion() != rhythmLives_) {
+    rhythm_ = dynamic_cast<Mode_Rhythm_0*>(mode);
+    rhythmOf_ = mode;
+    rhythmLives_ = Component::livesVersion();
+  }
+  Mode_Rhythm_0* rhythm = rhythm_;
   if (!rhythm) {
     hitCounts_[0] = hitCounts_[1] = hitCounts_[2] = -1;
     return;

@@ -431,6 +431,10 @@ private:
   GameObject* hint_ = nullptr;
   GameObject* levelUp_ = nullptr;
   std::string markedMode_ = "-";  // the mode the row marks now ("-": none marked yet)
+  // The mode object markedMode_ was read from, and the components' version then: while both stand, its
+  // type (fixed by its kind) is the one marked.
+  const void* markedFrom_ = nullptr;
+  uint64_t markedLives_ = ~0ull;
   std::map<std::string, Sprite*> switchBackSprites_;  // the option switches' own backs, kept while they show off
   std::string shownHintId_;
   bool RetextClickHand(const class Mode_Base* mode);  // true while the tap hand is up

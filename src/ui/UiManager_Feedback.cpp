@@ -23,6 +23,9 @@ void UiManager::RefreshModeRowMarker() {
   GameManager* gm = GameManager::instance;
   GameObject* menu = sundries.objectTeam.Get("Panel", "Menu");
   if (!gm || !menu || !menu->activeInHierarchy()) return;
+  if (gm->currentMode && gm->currentMode == markedFrom_ && markedLives_ == Component::livesVersion()) return;
+  markedFrom_ = gm->currentMode;
+  markedLives_ = Component::livesVersion();
   const std::string current = gm->currentMode ? gm->currentMode->modeType() : "";
   if (current == markedMode_) return;
   markedMode_ = current;

@@ -57,19 +57,27 @@ GameObject* GameObject::FindDescendant(std::string_view name, bool activeOnly) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+  // Worked out again only when an object was activated, deactivated or given a new parent.
+  const uint64_t tree = Transform::treeVersion();
+  if (activeTree_ == tree) return activeInTree_;
+  bool active = true;
+  for (const Transform* t = &transform_; t && active; t = t->parent()) active = t->gameObject()->activeSelf_;
+  activeInTree_ = active;
+  activeTree_ = tree;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
-  if (activeSelf_ != active) Transform::TreeChanged();
   if (activeSelf_ == active || destroyed_) {
-    activeSelf_ = active;
+    if (activeSelf_ != active) {
+      activeSelf_ = active;
+      Transform::TreeChanged();
+    }
     return;
   }
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  Transform::TreeChanged();  // after the change: what was worked out before it is out of date
   bool now = activeInHierarchy();
   if (was == now || !scene_) return;
   if (now) scene_->OnHierarchyActivated(this);

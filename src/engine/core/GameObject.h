@@ -76,6 +76,10 @@ private:
   int instanceId_;
   static inline uint64_t freed_ = 0;
   bool activeSelf_ = true;
+  // activeInHierarchy as worked out under Transform::treeVersion() `activeTree_` (which grows with every
+  // activation and every new parent).
+  mutable bool activeInTree_ = false;
+  mutable uint64_t activeTree_ = ~0ull;
   bool destroyed_ = false;
   bool freeing_ = false;  // set at the end of the frame just before the object is freed
 };

@@ -31,6 +31,7 @@ GameObject* InstantiateObject(GameObject* original, Transform* parent, const Vec
     t->SetLocalEulerAngles(from->transform()->localEulerAngles());
     t->SetLocalScale(from->transform()->localScale());
     copy->activeSelf_ = from->activeSelf();
+    Transform::TreeChanged();
     for (const auto& c : from->components()) {
       if (!c->IsValid()) continue;
       Component* nc = copy->Attach(c->CreateSameType());

@@ -97,6 +97,7 @@ GameObject* Scene::PrefabStore() {
     prefabStore_ = CreateObject("(templates)");
     RemoveRoot(prefabStore_->transform());
     prefabStore_->activeSelf_ = false;
+    Transform::TreeChanged();
   }
   return prefabStore_;
 }

@@ -85,6 +85,7 @@ public:
       bool active = true;
       ctx_.Read("active", *it, active);
       go->activeSelf_ = active;
+      Transform::TreeChanged();
     }
     Transform* t = go->transform();
     if (auto it = entry.find("position"); it != entry.end()) {

@@ -1,6 +1,7 @@
 // The object tree's lifecycle: creation order, Start timing, SetActive, deferred destroy, instance ids and
 // the tree guard.
 #include <algorithm>
+#include <functional>
 
 #include "CoreTestRig.h"
 
@@ -309,4 +310,48 @@ TEST_F(Lifecycle, AChangeMadeDuringUpdateReachesTheComponentsAfterItInTheSamePas
     for (const std::string& l : Only(TakeJournal(), {"Update"})) updated.push_back(l.substr(0, l.find('.')));
     EXPECT_EQ(updated, c.nextFrame);
   }
+}
+
+// Whether an object is in the active hierarchy is kept until an object is activated, deactivated or given a
+// new parent; every such change, above the object or at it, is seen at once.
+TEST_F(Lifecycle, ActiveInTheHierarchyFollowsEveryActivationAndNewParent) {
+  GameObject* top = scene.CreateObject("Top");
+  GameObject* middle = scene.CreateObject("Middle", top->transform());
+  GameObject* leaf = scene.CreateObject("Leaf", middle->transform());
+  GameObject* off = scene.CreateObject("Off");
+  off->SetActive(false);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool leafActive;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, true},
+      {"the top goes off", [&] { top->SetActive(false); }, false},
+      {"the leaf goes off under it", [&] { leaf->SetActive(false); }, false},
+      {"the top comes back", [&] { top->SetActive(true); }, false},
+      {"the leaf comes back", [&] { leaf->SetActive(true); }, true},
+      {"under an inactive parent", [&] { leaf->transform()->SetParent(off->transform(), false); }, false},
+      {"that parent comes on", [&] { off->SetActive(true); }, true},
+      {"back under the middle, which goes off", [&] {
+         leaf->transform()->SetParent(middle->transform(), false);
+         middle->SetActive(false);
+       }, false},
+      {"an object made under the inactive middle", [&] {
+         scene.CreateObject("Late", middle->transform());
+         middle->SetActive(true);
+       }, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    (void)leaf->activeInHierarchy();  // worked out before the change
+    s.change();
+    EXPECT_EQ(leaf->activeInHierarchy(), s.leafActive);
+    EXPECT_EQ(leaf->activeInHierarchy(), s.leafActive) << "asked again";
+  }
+  GameObject* late = middle->FindDescendant("Late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_TRUE(late->activeInHierarchy());
+  middle->SetActive(false);
+  EXPECT_FALSE(late->activeInHierarchy());
 }
