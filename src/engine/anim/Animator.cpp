@@ -389,11 +389,62 @@ void Animator::Advance(float seconds) {
   Deliver();
 }
 
+GameObject* Animator::Target(size_t ch, const AnimatorState& s, Scene* scene, bool kept) {
+  GameObject* target = nullptr;
+  if (targets_[ch] != kNoTarget && scene)
+    target = kept && targetObjects_[ch] ? targetObjects_[ch] : scene->FindByInstanceID(targets_[ch]);
+  targetObjects_[ch] = target;
+  if (!target || !target->IsValid()) {
+    // Found again each frame while missing: the part may be created after the state began.
+    Transform* t = transform()->Find(s.channels[ch].path);
+    target = t ? t->gameObject() : nullptr;
+    targets_[ch] = target ? target->GetInstanceID() : kNoTarget;
+    targetObjects_[ch] = target;
+  }
+  return target;
+}
+
+namespace {
+
+void SetVector(Transform* tr, ClipProperty property, Vector3 v) {
+  if (property == ClipProperty::Position) tr->SetLocalPosition(v);
+  else if (property == ClipProperty::Rotation) tr->SetLocalEulerAngles(v);
+  else tr->SetLocalScale(v);
+}
+
+}  // namespace
+
 void Animator::ApplyPose(bool weightsFresh) {
   if (!built_ || state_ < 0) return;
   const AnimatorState& s = built_->states[static_cast<size_t>(state_)];
   if (!weightsFresh) Weights(s);
   const size_t channels = s.channels.size();
+  Scene* scene = gameObject()->scene();
+  const uint64_t freed = GameObject::freedVersion();
+  const bool kept = freed == targetsFreed_;
+  targetsFreed_ = freed;
+
+  // One clip whose tracks each move a channel of their own (a figure breathing): each value goes straight
+  // to its part, worked out with the same sums as the blend below.
+  if (s.motions.size() == 1 && s.motions[0].clip->tracks.size() == channels) {
+    const AnimationClip& clip = *s.motions[0].clip;
+    bool vectors = true;
+    for (const ClipTrack& track : clip.tracks) vectors = vectors && track.isVector();
+    if (vectors) {
+      const float w = weights_[0];
+      const float t = clip.loop ? (norm_ - WholePlays(norm_)) * clip.length : std::min(norm_, 1.f) * clip.length;
+      for (size_t k = 0; k < clip.tracks.size(); ++k) {
+        const ClipTrack& track = clip.tracks[k];
+        const size_t ch = static_cast<size_t>(s.motions[0].trackChannel[k]);
+        const Vector3 sum = Vector3() + track.SampleVector(t) * w;
+        const float weight = 0.f + w;
+        GameObject* target = Target(ch, s, scene, kept);
+        if (target && weight > 0) SetVector(target->transform(), s.channels[ch].property, sum / weight);
+      }
+      return;
+    }
+  }
+
   for (size_t ch = 0; ch < channels; ++ch) {
     accum_[ch] = Vector3();
     accumWeight_[ch] = 0;
@@ -417,33 +468,15 @@ void Animator::ApplyPose(bool weightsFresh) {
       }
     }
   }
-  Scene* scene = gameObject()->scene();
-  const uint64_t freed = GameObject::freedVersion();
-  const bool kept = freed == targetsFreed_;
-  targetsFreed_ = freed;
   for (size_t ch = 0; ch < channels; ++ch) {
-    GameObject* target = nullptr;
-    if (targets_[ch] != kNoTarget && scene)
-      target = kept && targetObjects_[ch] ? targetObjects_[ch] : scene->FindByInstanceID(targets_[ch]);
-    targetObjects_[ch] = target;
-    if (!target || !target->IsValid()) {
-      // Found again each frame while missing: the part may be created after the state began.
-      Transform* t = transform()->Find(s.channels[ch].path);
-      target = t ? t->gameObject() : nullptr;
-      targets_[ch] = target ? target->GetInstanceID() : kNoTarget;
-      targetObjects_[ch] = target;
-      if (!target) continue;
-    }
+    GameObject* target = Target(ch, s, scene, kept);
+    if (!target) continue;
     Transform* tr = target->transform();
     switch (s.channels[ch].property) {
       case ClipProperty::Position:
-        if (accumWeight_[ch] > 0) tr->SetLocalPosition(accum_[ch] / accumWeight_[ch]);
-        break;
       case ClipProperty::Rotation:
-        if (accumWeight_[ch] > 0) tr->SetLocalEulerAngles(accum_[ch] / accumWeight_[ch]);
-        break;
       case ClipProperty::Scale:
-        if (accumWeight_[ch] > 0) tr->SetLocalScale(accum_[ch] / accumWeight_[ch]);
+        if (accumWeight_[ch] > 0) SetVector(tr, s.channels[ch].property, accum_[ch] / accumWeight_[ch]);
         break;
       case ClipProperty::Sprite:
         if (bestWeight_[ch] >= 0) {

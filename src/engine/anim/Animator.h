@@ -100,6 +100,9 @@ private:
   void CollectEventsOf(const AnimationClip& clip, float from, float to, bool includeStart);
   // Poses the object from the current state; `weightsFresh`: Weights already ran for it (Advance).
   void ApplyPose(bool weightsFresh = false);
+  // The object channel `ch` of state `s` poses: by its kept pointer while no object was freed (`kept`),
+  // else by id, else found again by path; null when the path finds nothing.
+  GameObject* Target(size_t ch, const AnimatorState& s, class Scene* scene, bool kept);
   void Deliver();
   int Param(std::string_view name, AnimatorParameterType type, const char* what) const;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
@@ -65,10 +66,12 @@ bool SameText(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool TextFit::Unchanged(const Text& t) const {
-  return settled_.valid && SameText(t.text, drawn_) && settled_.lives == Component::livesVersion() &&
+  if (!settled_.valid) return false;
+  const Vector2Int screen = Engine::Current()->screenSize();  // Screen::width() and height(), read once
+  return SameText(t.text, drawn_) && settled_.lives == Component::livesVersion() &&
          settled_.runs == Component::runFlagsVersion() && settled_.layout == RectTransform::layoutVersion() &&
          settled_.parenting == Transform::parentingVersion() && settled_.population == Canvas::populationVersion() &&
-         settled_.screenW == Screen::width() && settled_.screenH == Screen::height() &&
+         settled_.screenW == screen.x && settled_.screenH == screen.y &&
          (settled_.scales == Transform::scaleVersion() ||
           (settled_.own == t.transform()->placementStamp() &&
            settled_.top == (settled_.canvas ? settled_.canvas->transform()->placementStamp() : 0)));
