@@ -175,8 +175,9 @@ void UiManager::PlaceHintClearOf(std::initializer_list<std::string_view> control
 bool UiManager::RetextClickHand(const Mode_Base* mode) {
   GameObject* game = sundries.objectTeam.Get("Panel", "Game");
   GameObject* hand = finds_.Find(game, "ClickHand_Case");
+  if (!hand || !hand->activeInHierarchy()) return false;  // mostly down: its text is not looked up then
   GameObject* tip = finds_.Find(hand, "Tip_Text");
-  if (!tip || !hand->activeInHierarchy()) return false;
+  if (!tip) return false;
   Text* t = tip->GetComponent<Text>();
   if (!t) return false;
   const auto* toss = dynamic_cast<const Mode_TossUp*>(mode);
