@@ -148,17 +148,28 @@ TEST(ScreenShapes, TheCheckFindsAControlInTheInset) {
   EXPECT_TRUE(optionsInInset);
 }
 
+namespace {
+
+// The shapes a game is checked on: 16:9, 19.5:9, 3:4, and a 19.5:9 phone with a notch and a home bar.
+struct GameShape {
+  int w, h;
+  float notch, homeBar;  // screen pixels
+  std::string Name() const { return std::to_string(w) + "x" + std::to_string(h) + (notch > 0 ? " with a notch" : ""); }
+  void Apply(Game& game) const {
+    if (notch > 0) game.engine().SetSafeArea(notch, homeBar);
+  }
+};
+const GameShape kGameShapes[] = {{1080, 1920, 0, 0}, {1080, 2340, 0, 0}, {1080, 1440, 0, 0}, {1170, 2532, 141, 102}};
+
+}  // namespace
+
 TEST(ScreenShapes, ThePauseControlStaysUnderTheLevelRowsFlags) {
-  struct Shape {
-    int w, h;
-    float notch, homeBar;  // screen pixels
-  };
   float centreOn169 = 0;
-  for (Shape s : {Shape{1080, 1920, 0, 0}, Shape{1080, 2340, 0, 0}, Shape{1080, 1440, 0, 0}, Shape{1170, 2532, 141, 102}}) {
-    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (s.notch > 0 ? " with a notch" : ""));
+  for (const GameShape& s : kGameShapes) {
+    SCOPED_TRACE(s.Name());
     Game game("perfect", 3, scenario::RecordAfterTutorial(), "Arrow", nullptr, {s.w, s.h});
     ASSERT_TRUE(game.loaded());
-    if (s.notch > 0) game.engine().SetSafeArea(s.notch, s.homeBar);
+    s.Apply(game);
     GameObject* control = nullptr;
     ASSERT_TRUE(game.RunUntil([&] {
       control = game.ui()->PauseControl();
@@ -181,15 +192,11 @@ TEST(ScreenShapes, ThePauseControlStaysUnderTheLevelRowsFlags) {
 }
 
 TEST(ScreenShapes, TheForceBarKeepsClearOfTheFlagsAndItsHint) {
-  struct Shape {
-    int w, h;
-    float notch, homeBar;  // screen pixels
-  };
-  for (Shape s : {Shape{1080, 1920, 0, 0}, Shape{1080, 2340, 0, 0}, Shape{1080, 1440, 0, 0}, Shape{1170, 2532, 141, 102}}) {
-    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (s.notch > 0 ? " with a notch" : ""));
+  for (const GameShape& s : kGameShapes) {
+    SCOPED_TRACE(s.Name());
     Game game("", 3, scenario::RecordAfterTutorial(), "Arrow", nullptr, {s.w, s.h});
     ASSERT_TRUE(game.loaded());
-    if (s.notch > 0) game.engine().SetSafeArea(s.notch, s.homeBar);
+    s.Apply(game);
     GameObject* hint = nullptr;
     ASSERT_TRUE(game.RunUntil([&] {
       hint = GameObject::Find("/Canvas/Hint_Case");

@@ -37,6 +37,29 @@ std::vector<uint8_t> ReadTarget(SDL_Renderer* r, SDL_Texture* t, int w, int h) {
   return px;
 }
 
+// The scene renderer set to draw the logical screen at `scale`, with two targets of that size: one that
+// keeps the last frame (drawn as damage only) and one drawn whole. Freed when it goes.
+struct TwoTargets {
+  SDL_Renderer* r;
+  int w, h;
+  SDL_Texture *kept, *whole;
+  TwoTargets(SDL_Renderer* renderer, SceneRenderer* sr, float scale)
+      : r(renderer), w(static_cast<int>(1080 * scale)), h(static_cast<int>(1920 * scale)),
+        kept(SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h)),
+        whole(SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h)) {
+    sr->SetOutputScale(scale);
+    sr->SetTargetSize(Vector2Int{w, h});
+  }
+  ~TwoTargets() {
+    SDL_SetRenderTarget(r, nullptr);
+    if (kept) SDL_DestroyTexture(kept);
+    if (whole) SDL_DestroyTexture(whole);
+  }
+  TwoTargets(const TwoTargets&) = delete;
+  TwoTargets& operator=(const TwoTargets&) = delete;
+  bool made() const { return kept && whole; }
+};
+
 // Rows that differ between two frames, and the first of them (-1 for none).
 int DifferingRows(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h, int& first) {
   int rows = 0;
@@ -79,12 +102,10 @@ TEST(MediaDamage, DrawingOnlyTheDamageGivesTheWholeFramesPixels) {
 
     SDL_Renderer* r = sdl->renderer();
     SceneRenderer* sr = sdl->sceneRenderer();
-    const int w = static_cast<int>(1080 * c.scale), h = static_cast<int>(1920 * c.scale);
-    SDL_Texture* kept = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    SDL_Texture* whole = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    ASSERT_TRUE(kept && whole) << SDL_GetError();
-    sr->SetOutputScale(c.scale);
-    sr->SetTargetSize(Vector2Int{w, h});
+    TwoTargets targets(r, sr, c.scale);
+    ASSERT_TRUE(targets.made()) << SDL_GetError();
+    const int w = targets.w, h = targets.h;
+    SDL_Texture *kept = targets.kept, *whole = targets.whole;
 
     double wholePixels = 0, damagePixels = 0;
     int sameFrames = 0, damageFrames = 0, compared = 0;
@@ -116,9 +137,6 @@ TEST(MediaDamage, DrawingOnlyTheDamageGivesTheWholeFramesPixels) {
         ++compared;
       }
     }
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_DestroyTexture(kept);
-    SDL_DestroyTexture(whole);
     // The run really drew partial frames, and they cost less than whole ones.
     EXPECT_GT(damageFrames, frames / 4);
     EXPECT_LT(damagePixels, 0.8 * wholePixels);
@@ -173,12 +191,10 @@ TEST(MediaDamage, AFlatSkyComposedIntoOneColumnGivesTheSamePixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int w = static_cast<int>(1080 * c.scale), h = static_cast<int>(1920 * c.scale);
-    SDL_Texture* kept = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    SDL_Texture* whole = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    ASSERT_TRUE(kept && whole) << SDL_GetError();
-    sr->SetOutputScale(c.scale);
-    sr->SetTargetSize(Vector2Int{w, h});
+    TwoTargets targets(r, sr, c.scale);
+    ASSERT_TRUE(targets.made()) << SDL_GetError();
+    const int w = targets.w, h = targets.h;
+    SDL_Texture *kept = targets.kept, *whole = targets.whole;
     camera->transform()->SetPosition(Vector3(0, c.cameraY, -10));
     skies[1]->color.a = c.dusk;
     skies[2]->color.a = c.night;
@@ -217,9 +233,6 @@ TEST(MediaDamage, AFlatSkyComposedIntoOneColumnGivesTheSamePixels) {
     sr->TargetsLost();
     EXPECT_GT(sr->Finish(false).pixels, steady);
     EXPECT_EQ(sr->Finish(false).pixels, steady);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_DestroyTexture(kept);
-    SDL_DestroyTexture(whole);
   }
 }
 
