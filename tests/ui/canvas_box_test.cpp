@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/BareCanvas.h"
 #include "ui/CanvasBox.h"
 
 namespace {
@@ -19,13 +20,9 @@ bool Same(const canvas_box::Box& a, const canvas_box::Box& b) {
 }  // namespace
 
 TEST(CanvasBox, AKeptBoxFollowsEveryChangeThatPlacesTheElement) {
-  EngineConfig config;
-  config.logToStderr = false;
-  Engine engine(std::move(config));
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<Canvas>();
-  canvas->AddComponent<CanvasScaler>();
+  BareCanvas bare;
+  Engine& engine = bare.engine;
+  GameObject* canvas = bare.canvas;
   GameObject* other = GameObject::Create("Other", canvas);
   other->AddComponent<RectTransform>()->SetSizeDelta(Vector2(300, 300));
   other->GetComponent<RectTransform>()->SetAnchoredPosition(Vector2(-200, 0));

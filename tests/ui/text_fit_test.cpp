@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/BareCanvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFit.h"
 
@@ -26,13 +27,9 @@ struct Case {
 }  // namespace
 
 TEST(TextFit, ShrinksThenWrapsOrCutsButNeverBelowTheReadableSize) {
-  EngineConfig config;
-  config.logToStderr = false;
-  Engine engine(std::move(config));
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<Canvas>();
-  canvas->AddComponent<CanvasScaler>();
+  BareCanvas bare;
+  Engine& engine = bare.engine;
+  GameObject* canvas = bare.canvas;
 
   const Case cases[] = {
       {"short English", "Power", 154, 100, 1, "keeps"},
@@ -93,13 +90,9 @@ TEST(TextFit, ShrinksThenWrapsOrCutsButNeverBelowTheReadableSize) {
 // A label that was fitted is looked at again only when its text, its box or its scale may have changed;
 // each of those changes, made after the label settled, is fitted in the next frame as a fresh fit would.
 TEST(TextFit, ALabelThatSettledRefitsWhenItsTextBoxOrScaleChanges) {
-  EngineConfig config;
-  config.logToStderr = false;
-  Engine engine(std::move(config));
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<Canvas>();
-  canvas->AddComponent<CanvasScaler>();
+  BareCanvas bare;
+  Engine& engine = bare.engine;
+  GameObject* canvas = bare.canvas;
   const char* kLong = "Watch a video to keep going";
 
   struct Case {
