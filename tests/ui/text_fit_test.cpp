@@ -24,6 +24,15 @@ struct Case {
   const char* expect;  // "keeps", "shrinks", "wraps" or "cuts"
 };
 
+// A 40-unit label on `o` that may run wider than its box, with its fit.
+TextFit* FittedLabel(GameObject* o, const char* text, Text*& label) {
+  label = o->AddComponent<Text>();
+  label->fontSize = 40;
+  label->horizontalOverflow = HorizontalWrapMode::Overflow;
+  label->text = text;
+  return o->AddComponent<TextFit>();
+}
+
 }  // namespace
 
 TEST(TextFit, ShrinksThenWrapsOrCutsButNeverBelowTheReadableSize) {
@@ -50,11 +59,8 @@ TEST(TextFit, ShrinksThenWrapsOrCutsButNeverBelowTheReadableSize) {
     GameObject* o = GameObject::Create("Label");
     o->transform()->SetParent(block->transform(), false);
     o->AddComponent<RectTransform>()->SetSizeDelta(Vector2(c.w, c.h));
-    Text* t = o->AddComponent<Text>();
-    t->fontSize = 40;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
-    t->text = c.text;
-    TextFit* fit = o->AddComponent<TextFit>();
+    Text* t = nullptr;
+    TextFit* fit = FittedLabel(o, c.text, t);
     engine.Frame();
 
     const float least = 28 / c.scale;
@@ -132,11 +138,8 @@ TEST(TextFit, ALabelThatSettledRefitsWhenItsTextBoxOrScaleChanges) {
       rt->SetAnchorMax(Vector2(1, 0.5f));
       rt->SetSizeDelta(Vector2(-20, 44));
     }
-    Text* t = o->AddComponent<Text>();
-    t->fontSize = 40;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
-    t->text = c.text;
-    TextFit* fit = o->AddComponent<TextFit>();
+    Text* t = nullptr;
+    TextFit* fit = FittedLabel(o, c.text, t);
     engine.Frame();
     engine.Frame();  // settled
     struct Look {
